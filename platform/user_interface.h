@@ -1,0 +1,86 @@
+// The user interface the converters and the plug-in object talk to: message
+// boxes, the open-file, settings and locate dialogs, and the surface a
+// progress window draws on. One implementation is current at a time: the
+// terminal one by default, a scripted one in tests.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tovak {
+
+// An owner window identifies whose dialog this is; nothing dereferences it.
+using WindowHandle = void*;
+
+enum class MessageIcon { Information, Warning, Error };
+
+struct OpenFileRequest {
+  std::string title;             // "Import OMF File"
+  std::string filter;            // "OMF Files (*.omf)|*.omf|All Files (*.*)|*.*||"
+  std::string defaultExtension;  // "omf"
+};
+
+// Radio-button selection indexes of the export settings dialog, in the order
+// the dialog creates its buttons; -1 means nothing selected.
+struct SettingsSelection {
+  int32_t fileOption = -1;
+  int32_t editResolution = -1;
+  int32_t audioFormat = -1;
+  int32_t bitDepth = -1;
+  int32_t omfVersion = -1;
+};
+
+// What the locate dialog asks the user for: a media file that was not found.
+struct LocateRequest {
+  std::string title;         // dialog title
+  std::string expectedName;  // file-name part of the missing file
+  std::string missingPath;   // the full path as the OMF file names it
+};
+
+enum class LocateAnswer { Found, Skip, SkipAll, Cancel };
+
+// One progress window as drawn by the implementation. The ProgressWindow
+// object owns the behaviour (text, Cancel flag, busy-bar state); the surface
+// only shows it and reports key presses.
+class ProgressSurface {
+ public:
+  virtual ~ProgressSurface() = default;
+  // Redraws the window: title, status text and either the determinate bar or
+  // the busy bar with the given block left edges (in cells) over barCells.
+  virtual void Draw(const std::string& title, const std::string& text, bool determinate,
+                    const int32_t* blockLefts, uint32_t blockCount, int32_t blockWidth,
+                    int32_t barLeft, int32_t barRight) = 0;
+  // Takes every pending input without waiting; true when Cancel was pressed.
+  virtual bool PollCancel() = 0;
+  // Removes the window from view.
+  virtual void Close() = 0;
+};
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+
+  virtual void ShowMessage(WindowHandle owner, const std::string& text, const std::string& caption,
+                           MessageIcon icon) = 0;
+
+  // True with the chosen path, false when cancelled.
+  virtual bool OpenFileDialog(WindowHandle owner, const OpenFileRequest& request, std::string& chosenPath) = 0;
+
+  // Runs the modal settings dialog starting from `selection`; true on OK with
+  // the final selection written back, false on Cancel (selection unchanged).
+  virtual bool RunSettingsDialog(WindowHandle owner, SettingsSelection& selection) = 0;
+
+  // Asks where a missing media file is; on Found, chosenPath holds the file.
+  virtual LocateAnswer LocateFile(WindowHandle owner, const LocateRequest& request, std::string& chosenPath) = 0;
+
+  virtual std::unique_ptr<ProgressSurface> OpenProgressSurface(WindowHandle owner, const std::string& title) = 0;
+};
+
+// The implementation in use. The first call picks the terminal one.
+UserInterface& CurrentUserInterface();
+
+// Replaces the implementation (tests install a scripted one); returns the
+// previous one. Passing null restores the terminal implementation.
+std::unique_ptr<UserInterface> SetUserInterface(std::unique_ptr<UserInterface> ui);
+
+}  // namespace tovak
