@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/busy_bar.h"
+
 namespace tovak {
 
 // An owner window identifies whose dialog this is; nothing dereferences it.
@@ -30,14 +32,33 @@ struct SettingsSelection {
   int32_t omfVersion = -1;
 };
 
+// The selections the settings dialog always opens with.
+inline constexpr SettingsSelection kInitialSettingsSelection{1, 0, 0, 2, 1};
+
 // What the locate dialog asks the user for: a media file that was not found.
 struct LocateRequest {
   std::string title;         // dialog title
   std::string expectedName;  // file-name part of the missing file
   std::string missingPath;   // the full path as the OMF file names it
+  std::string filter;        // "WAV Files (*.wav)|*.wav|All Files (*.*)|*.*||" and the like
 };
 
 enum class LocateAnswer { Found, Skip, SkipAll, Cancel };
+
+// The locate dialog takes a chosen file only when its file-name part equals
+// the expected name exactly; otherwise it asks again.
+bool LocateChoiceAccepted(const LocateRequest& request, const std::string& chosenPath);
+
+// What a progress window shows at one moment.
+struct ProgressView {
+  std::string title;
+  std::string text;          // the status line
+  bool determinate = false;  // the determinate bar instead of the busy bar
+  int32_t rangeLow = 0;      // determinate range and position
+  int32_t rangeHigh = 0;
+  int32_t position = 0;
+  BusyBarLayout busyBar;     // block positions when not determinate
+};
 
 // One progress window as drawn by the implementation. The ProgressWindow
 // object owns the behaviour (text, Cancel flag, busy-bar state); the surface
@@ -45,14 +66,14 @@ enum class LocateAnswer { Found, Skip, SkipAll, Cancel };
 class ProgressSurface {
  public:
   virtual ~ProgressSurface() = default;
-  // Redraws the window: title, status text and either the determinate bar or
-  // the busy bar with the given block left edges (in cells) over barCells.
-  virtual void Draw(const std::string& title, const std::string& text, bool determinate,
-                    const int32_t* blockLefts, uint32_t blockCount, int32_t blockWidth,
-                    int32_t barLeft, int32_t barRight) = 0;
+  // The busy bar's client area in the surface's own unit and how the blocks
+  // are sized there; the ProgressWindow lays the blocks out over it.
+  virtual BusyBarLayoutInput BusyBarGeometry() const = 0;
+  // Redraws the window.
+  virtual void Draw(const ProgressView& view) = 0;
   // Takes every pending input without waiting; true when Cancel was pressed.
   virtual bool PollCancel() = 0;
-  // Removes the window from view.
+  // Removes the window from view; nothing is drawn after it.
   virtual void Close() = 0;
 };
 
