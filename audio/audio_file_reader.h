@@ -1,0 +1,16 @@
+// Entry point for the audio facts of a media file on disk.
+#pragma once
+#include <cstdint>
+
+#include "audio/audio_file_info.h"
+
+namespace tovak {
+
+// Picks the reader by the path's extension (see AudioFileTypeOf): ".wav" the
+// WAV reader, ".aif" the AIFF reader. Answers 2 when no file exists at the
+// path (info untouched); otherwise info is first reset to all zeros and the
+// answer is 22 for any other extension (".sd2", ".aiff", ".aifc" included)
+// or the reader's result (0, 22 malformed, 32 unreadable).
+int32_t ReadAudioFileInfo(const char* path, AudioFileInfo& info);
+
+}  // namespace tovak

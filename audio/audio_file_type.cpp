@@ -1,0 +1,28 @@
+#include "audio/audio_file_type.h"
+
+namespace tovak {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t AudioFileTypeOf(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos) return kAudioFileTypeUnknown;
+  const std::string_view extension = path.substr(dot);
+  if (EqualsIgnoringCase(extension, ".WAV")) return kAudioFileTypeWave;
+  if (EqualsIgnoringCase(extension, ".AIF")) return kAudioFileTypeAiff;
+  if (EqualsIgnoringCase(extension, ".SD2")) return kAudioFileTypeSd2;
+  return kAudioFileTypeUnknown;
+}
+
+}  // namespace tovak
