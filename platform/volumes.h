@@ -7,7 +7,7 @@
 namespace tovak {
 
 struct VolumeInfo {
-  std::string label;       // the file system's label, at most 99 characters
+  std::string label;       // the file system's label
   std::string mountPoint;  // where it is mounted
 };
 

@@ -1,0 +1,36 @@
+#include "platform/files.h"
+
+#include <filesystem>
+
+namespace tovak {
+
+namespace fs = std::filesystem;
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool RemoveFile(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !ec && !fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  fs::path current = fs::current_path(ec);
+  return ec ? std::string() : current.string();
+}
+
+bool ChangeCurrentDirectory(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::current_path(folder, ec);
+  return !ec;
+}
+
+}  // namespace tovak

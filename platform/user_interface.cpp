@@ -1,0 +1,32 @@
+#include "platform/user_interface.h"
+
+#include <mutex>
+
+#include "platform/paths.h"
+#include "platform/terminal_user_interface.h"
+
+namespace tovak {
+
+namespace {
+std::mutex gInterfaceMutex;
+std::unique_ptr<UserInterface> gInterface;
+}  // namespace
+
+UserInterface& CurrentUserInterface() {
+  std::lock_guard<std::mutex> lock(gInterfaceMutex);
+  if (!gInterface) gInterface = std::make_unique<TerminalUserInterface>();
+  return *gInterface;
+}
+
+std::unique_ptr<UserInterface> SetUserInterface(std::unique_ptr<UserInterface> ui) {
+  std::lock_guard<std::mutex> lock(gInterfaceMutex);
+  if (!ui) ui = std::make_unique<TerminalUserInterface>();
+  std::swap(ui, gInterface);
+  return ui;
+}
+
+bool LocateChoiceAccepted(const LocateRequest& request, const std::string& chosenPath) {
+  return !chosenPath.empty() && FileNamePart(chosenPath) == request.expectedName;
+}
+
+}  // namespace tovak
