@@ -1,0 +1,185 @@
+#include "model/project.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tovak {
+
+namespace {
+
+// Tracks end up ascending by index; tracks with equal indexes keep their order.
+void SortTracks(Project& project) {
+  std::stable_sort(project.tracks.begin(), project.tracks.end(),
+                   [](const std::unique_ptr<Track>& a, const std::unique_ptr<Track>& b) { return a->index < b->index; });
+}
+
+std::string CutText(const std::string& text, size_t maxLength) {
+  return text.size() > maxLength ? text.substr(0, maxLength) : text;
+}
+
+}  // namespace
+
+std::string GeneratedTrackName(uint32_t index) { return "TRACK" + std::to_string(index + 1); }
+
+Project& InitProject(Project& project) {
+  project.tracks.clear();
+  project.trackCount = 0;
+  project.title.clear();
+  project.lastEventId = 0;
+  project.sampleRateCode = 0;
+  project.frameRateCode = 0;
+  project.gainPoints.reset();
+  project.gainPointCount = 0;
+  return project;
+}
+
+void ResetProject(Project& project) {
+  InitProject(project);
+  project.sampleRateCode = 6;  // an unrecognised rate
+  project.frameRateCode = 9;
+}
+
+size_t SetTitle(Project& project, const char* text, size_t length) {
+  if (!text) length = 0;
+  size_t kept = 0;
+  while (kept < length && kept < kTitleMax && text[kept] != '\0') ++kept;
+  project.title.assign(text ? text : "", kept);
+  return kept;
+}
+
+const std::string& GetTitle(const Project& project) { return project.title; }
+void SetSampleRateCode(Project& project, uint32_t code) { project.sampleRateCode = code; }
+uint32_t GetSampleRateCode(const Project& project) { return project.sampleRateCode; }
+void SetFrameRateCode(Project& project, uint32_t code) { project.frameRateCode = code; }
+uint32_t GetFrameRateCode(const Project& project) { return project.frameRateCode; }
+uint32_t GetTrackCount(const Project& project) { return project.trackCount; }
+
+int32_t AddTrack(Project& project, uint16_t index, const std::string& name) {
+  try {
+    auto track = std::make_unique<Track>();
+    track->index = index;
+    track->name = CutText(name, kTrackNameMax);
+    project.tracks.push_back(std::move(track));
+  } catch (const std::bad_alloc&) {
+    return kStatusOutOfMemory;
+  }
+  project.trackCount = std::max<uint32_t>(project.trackCount, uint32_t{index} + 1);
+  return 0;
+}
+
+Track* FindTrack(const Project& project, uint16_t index) {
+  for (const auto& track : project.tracks)
+    if (track->index == index) return track.get();
+  return nullptr;
+}
+
+std::vector<std::unique_ptr<Event>>* GetTrackEvents(const Project& project, uint16_t index) {
+  Track* track = FindTrack(project, index);
+  return track ? &track->events : nullptr;
+}
+
+const std::string* GetTrackName(const Project& project, uint16_t index) {
+  Track* track = FindTrack(project, index);
+  return track ? &track->name : nullptr;
+}
+
+int32_t FillTrackGaps(Project& project) {
+  SortTracks(project);
+  int32_t result = 0;
+  uint32_t expected = 0;
+  // Tracks appended here land behind the originals and are walked too; by
+  // then the expected index is past them, so they create nothing.
+  for (size_t i = 0; i < project.tracks.size() && result == 0; ++i) {
+    const uint16_t index = project.tracks[i]->index;
+    while (expected < index) {
+      if (AddTrack(project, static_cast<uint16_t>(expected), GeneratedTrackName(expected)) != 0) {
+        result = kStatusOutOfMemory;
+        break;
+      }
+      ++expected;
+    }
+    // A second track with an index already seen must not advance the count,
+    // or the index after it would be left out.
+    expected = std::max(expected, uint32_t{index} + 1);
+  }
+  SortTracks(project);
+  return result;
+}
+
+Event* AddEvent(Project& project, Event& templ, int32_t* status) {
+  auto setStatus = [status](int32_t value) {
+    if (status) *status = value;
+  };
+  Track* track = FindTrack(project, templ.track);
+  if (!track) {
+    if (AddTrack(project, templ.track, GeneratedTrackName(templ.track)) != 0) {
+      setStatus(kStatusOutOfMemory);
+      return nullptr;
+    }
+    track = FindTrack(project, templ.track);
+    if (!track) {
+      setStatus(0);
+      return nullptr;
+    }
+  }
+  std::unique_ptr<Event> event;
+  try {
+    event = std::make_unique<Event>();
+    track->events.reserve(track->events.size() + 1);
+  } catch (const std::bad_alloc&) {
+    setStatus(kStatusOutOfMemory);
+    return nullptr;
+  }
+  project.lastEventId += 1;
+  templ.id = project.lastEventId;
+  *event = templ;
+  event->name = CutText(event->name, kClipNameMax);
+  if (event->kind != kEventTransition) {
+    event->fadeInLength = std::min(event->fadeInLength, event->length);
+    event->fadeOutLength = std::min(event->fadeOutLength, event->length - event->fadeInLength);
+  }
+  Event* stored = event.get();
+  track->events.push_back(std::move(event));  // cannot throw: room reserved above
+  setStatus(0);
+  return stored;
+}
+
+int32_t VisitEvents(const Project& project, uint8_t kindSelector, EventVisitor visitor, void* context) {
+  for (const auto& track : project.tracks) {
+    for (const auto& event : track->events) {
+      const bool selected = event->kind == kindSelector ||
+                            (kindSelector == kVisitAllButTransitions && event->kind != kEventTransition);
+      if (!selected) continue;
+      if (int32_t result = visitor(*event, context); result != 0) return result;
+    }
+  }
+  return 0;
+}
+
+int32_t AddGainPoint(Project& project, uint16_t trackIndex, uint64_t position, int16_t level) {
+  Track* track = FindTrack(project, trackIndex);
+  if (!project.gainPoints) {
+    project.gainPoints.reset(new (std::nothrow) GainPoint[kGainPointCapacity]);
+    project.gainPointCount = 0;
+  }
+  if (!track || !project.gainPoints) return 0;
+  if (project.gainPointCount >= kGainPointCapacity) return kStatusGainPointsFull;
+  if (track->gainCount == 0) track->gainFirst = project.gainPointCount;
+  project.gainPoints[project.gainPointCount] = GainPoint{position, level};
+  project.gainPointCount += 1;
+  track->gainCount += 1;
+  return 0;
+}
+
+uint16_t GetGainPointCount(const Project& project, uint16_t trackIndex) {
+  Track* track = FindTrack(project, trackIndex);
+  return track ? track->gainCount : 0;
+}
+
+const GainPoint* GetGainPoints(const Project& project, uint16_t trackIndex) {
+  Track* track = FindTrack(project, trackIndex);
+  if (!track || !project.gainPoints) return nullptr;
+  return &project.gainPoints[track->gainFirst];
+}
+
+}  // namespace tovak

@@ -1,0 +1,50 @@
+#include "plugin/conversion_steps.h"
+
+#include "plugin/report_message.h"
+
+namespace tovak {
+
+namespace {
+
+// Answer of a converter this build does not have yet: the step fails with a
+// clear message, as a failing step would, and nothing pretends to succeed.
+constexpr int32_t kStatusConverterMissing = 1;
+
+int32_t Missing(const std::string& what, const std::string& caption) {
+  ReportMessage(nullptr, what + " is not available in this build of TovakOMF.", caption, MessageIcon::Error);
+  return kStatusConverterMissing;
+}
+
+class MissingOmfWriter final : public ExportWriter {
+ public:
+  int32_t Run(const std::string&) override {
+    errorCode = kStatusConverterMissing;
+    return errorCode;
+  }
+};
+
+}  // namespace
+
+ConversionSteps DefaultConversionSteps() {
+  ConversionSteps steps;
+  steps.importOmf = [](Project&, SourceList&, const std::string&) {
+    return Missing("Reading OMF compositions", "OMF Import");
+  };
+  steps.readAdl = [](const std::string&, Project&, SourceList&) {
+    return Missing("Reading AES31 ADL files", "AES31 Import");
+  };
+  steps.writeAdl = [](const std::string&, Project&, SourceList&) {
+    return Missing("Writing AES31 ADL files", "AES31 Export");
+  };
+  steps.createWriter = [](Project&, SourceList&, WindowHandle) -> std::unique_ptr<ExportWriter> {
+    return std::make_unique<MissingOmfWriter>();
+  };
+  return steps;
+}
+
+std::string OmfStatusText(int32_t status) {
+  if (status == kStatusConverterMissing) return "Writing OMF files is not available in this build of TovakOMF.";
+  return "OMF status " + std::to_string(status);
+}
+
+}  // namespace tovak

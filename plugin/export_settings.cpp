@@ -1,0 +1,73 @@
+// The settings dialog (slot 6) and the option switches (slot 19).
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "plugin/omf_plugin.h"
+#include "plugin/report_message.h"
+
+namespace tovak {
+
+TovakExportSettingsBlock* OmfPlugin::ShowExportSettings(void* owner, uint32_t* status) {
+  SetDefaultMessageOwner(owner);
+  // The dialog always opens with these selections, whatever the current
+  // settings are.
+  SettingsSelection selection;
+  selection.fileOption = 1;
+  selection.editResolution = 0;
+  selection.audioFormat = 0;
+  selection.bitDepth = 2;
+  selection.omfVersion = 1;
+  const bool confirmed = CurrentUserInterface().RunSettingsDialog(owner, selection);
+  if (!confirmed) {
+    if (status) *status = 3;
+    return &settingsBlock;
+  }
+  bitDepthOption = selection.bitDepth == 0 ? kBitDepthTo16 : selection.bitDepth == 2 ? kBitDepthKeep : kBitDepthTo24;
+  audioFormat = selection.audioFormat == 1 ? kAudioFormatAiff : kAudioFormatWave;
+  editRateVideo = selection.editResolution == 1 ? 1 : 0;
+  embedMedia = selection.fileOption == 0;
+  omfVersion2 = selection.omfVersion == 1 ? 1 : 0;
+
+  settingsBlock.external = embedMedia ? 0 : 1;
+  settingsBlock.aiff = audioFormat == kAudioFormatAiff ? 1 : 0;
+  settingsBlock.videoEditRate = editRateVideo == 1 ? 1 : 0;
+  settingsBlock.bitDepth = bitDepthOption == kBitDepthTo16 ? 0 : bitDepthOption == kBitDepthTo24 ? 1 : 2;
+  if (status) *status = 0;
+  return &settingsBlock;
+}
+
+void OmfPlugin::ApplyOptionSwitches(const char* switches) {
+  if (!switches) return;
+  std::string remaining = switches;
+  // Switches are taken from the last to the first, so where two contradict
+  // each other the one written first wins.
+  while (true) {
+    const size_t dash = remaining.rfind('-');
+    if (dash == std::string::npos) return;
+    ApplySwitch(remaining.substr(dash));
+    if (dash == 0) return;
+    remaining.resize(dash);
+  }
+}
+
+void OmfPlugin::ApplySwitch(const std::string& text) {
+  std::string name = text;
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name == "-bitdepthto16bit") bitDepthOption = kBitDepthTo16;
+  else if (name == "-bitdepthto24bit") bitDepthOption = kBitDepthTo24;
+  else if (name == "-bitdepthnochange") bitDepthOption = kBitDepthKeep;
+  else if (name == "-audioeditresolution") editRateVideo = 0;
+  else if (name == "-videoeditresolution") editRateVideo = 1;
+  else if (name == "-externalaudio") embedMedia = false;
+  else if (name == "-embedaudio") embedMedia = true;
+  else if (name == "-omfversion1") omfVersion2 = 0;
+  else if (name == "-omfversion2") omfVersion2 = 1;
+  else if (name == "-audioaiff") audioFormat = kAudioFormatAiff;
+  else if (name == "-audiowav") audioFormat = kAudioFormatWave;
+  else if (name == "-silent") silent = true;
+}
+
+}  // namespace tovak
