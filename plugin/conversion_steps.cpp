@@ -6,10 +6,8 @@ namespace tovak {
 
 namespace {
 
-// Answer of a converter this build does not have yet: the step fails with a
-// clear message, as a failing step would, and nothing pretends to succeed.
-constexpr int32_t kStatusConverterMissing = 1;
-
+// A converter this build does not have: the step fails with a clear message,
+// as a failing step would, and nothing pretends to succeed.
 int32_t Missing(const std::string& what, const std::string& caption) {
   ReportMessage(nullptr, what + " is not available in this build of TovakOMF.", caption, MessageIcon::Error);
   return kStatusConverterMissing;
@@ -40,11 +38,6 @@ ConversionSteps DefaultConversionSteps() {
     return std::make_unique<MissingOmfWriter>();
   };
   return steps;
-}
-
-std::string OmfStatusText(int32_t status) {
-  if (status == kStatusConverterMissing) return "Writing OMF files is not available in this build of TovakOMF.";
-  return "OMF status " + std::to_string(status);
 }
 
 }  // namespace tovak
