@@ -12,12 +12,7 @@ TovakExportSettingsBlock* OmfPlugin::ShowExportSettings(void* owner, uint32_t* s
   SetDefaultMessageOwner(owner);
   // The dialog always opens with these selections, whatever the current
   // settings are.
-  SettingsSelection selection;
-  selection.fileOption = 1;
-  selection.editResolution = 0;
-  selection.audioFormat = 0;
-  selection.bitDepth = 2;
-  selection.omfVersion = 1;
+  SettingsSelection selection = kInitialSettingsSelection;
   const bool confirmed = CurrentUserInterface().RunSettingsDialog(owner, selection);
   if (!confirmed) {
     if (status) *status = 3;

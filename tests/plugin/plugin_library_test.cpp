@@ -1,0 +1,127 @@
+// The built library as a host sees it: loaded with dlopen, driven through
+// the slot table only.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "plugin/tovakomf_host.h"
+#include "support/test_support.h"
+
+namespace tovak::test {
+namespace {
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 512> buffer;
+  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+  pclose(pipe);
+  return output;
+}
+
+class PluginLibraryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Dialogs must never wait for a person during the tests.
+    setenv("TOVAK_UI", "noninteractive", 1);
+    handle = dlopen(TOVAK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    plugin = static_cast<TovakPluginInterface*>(dlsym(handle, "plugin"));
+    ASSERT_NE(plugin, nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (handle) dlclose(handle);
+    handle = nullptr;
+  }
+  static inline void* handle = nullptr;
+  static inline TovakPluginInterface* plugin = nullptr;
+};
+
+int32_t CurrentSource() { return -1; }
+uint64_t SourceLength(uint32_t) { return 0; }
+int32_t SourceFormat(uint32_t, uint32_t*, uint32_t*, uint32_t, uint32_t) { return 0; }
+uint32_t ReadAudio(void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                   uint32_t*) {
+  return 0;
+}
+
+TEST_F(PluginLibraryTest, EverySlotAnswersAsTheHostExpects) {
+  EXPECT_EQ(plugin->GetPluginKind(), 7u);
+  EXPECT_STREQ(plugin->GetShortName(), "OMF");
+  EXPECT_STREQ(plugin->GetShortName2(), "OMF");
+  EXPECT_STREQ(plugin->GetVersionString(), "0.3.11.0");
+  EXPECT_STREQ(plugin->GetCompanyName(), "Ferrowin Ltd");
+  EXPECT_TRUE(plugin->QueryCapability1());
+  EXPECT_TRUE(plugin->QueryCapability2());
+  EXPECT_TRUE(plugin->SetAdlPath("/tmp/x.adl"));
+
+  uint32_t status = 99;
+  const TovakExportSettingsBlock* block = plugin->ShowExportSettings(nullptr, &status);
+  EXPECT_EQ(status, 3u);  // nobody to answer: cancelled
+  ASSERT_NE(block, nullptr);
+  const uint8_t initial[20] = {20, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(block, initial, 20), 0);
+
+  for (int32_t value : {0, -7, 123456}) {
+    EXPECT_EQ(plugin->SetHostValue11(value), value);
+    EXPECT_EQ(plugin->SetHostValue12(value), value);
+  }
+  EXPECT_EQ(plugin->SetCurrentSourceCallback(CurrentSource), CurrentSource);
+  EXPECT_EQ(plugin->SetReadAudioCallback(ReadAudio), ReadAudio);
+  EXPECT_EQ(plugin->SetSourceLengthCallback(SourceLength), SourceLength);
+  EXPECT_EQ(plugin->SetSourceFormatCallback(SourceFormat), SourceFormat);
+  EXPECT_EQ(plugin->SetCurrentSourceCallback(nullptr), nullptr);
+
+  // No import has run: no Source has index 0.
+  char buffer[16];
+  status = 0;
+  EXPECT_EQ(plugin->ReadSourceAudio(buffer, sizeof buffer, 0, 0, 0, 0, 4, 0, &status), 0u);
+  EXPECT_EQ(status, 4u);
+  uint32_t channels = 0;
+  EXPECT_FALSE(plugin->GetSourceFormat(0, &channels, nullptr, nullptr, nullptr, nullptr, nullptr));
+
+  EXPECT_EQ(plugin->PollExport(0), 0u);  // nothing running
+  plugin->ApplyOptionSwitches("-Silent");
+}
+
+TEST_F(PluginLibraryTest, ExportsOnlyThePluginObject) {
+  const std::string symbols = RunCommand(std::string("nm -D --defined-only ") + TOVAK_LIBRARY_PATH);
+  ASSERT_FALSE(symbols.empty()) << "nm gave no output";
+  std::set<std::string> names;
+  size_t start = 0;
+  while (start < symbols.size()) {
+    size_t end = symbols.find('\n', start);
+    if (end == std::string::npos) end = symbols.size();
+    const std::string line = symbols.substr(start, end - start);
+    const size_t space = line.rfind(' ');
+    if (space != std::string::npos) names.insert(line.substr(space + 1));
+    start = end + 1;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"plugin"}));
+}
+
+TEST(PluginLibraryFile, RenamedCopyReportsVersionZero) {
+  TempDir dir;
+  const auto renamed = dir / "libOther.so";
+  std::filesystem::copy_file(TOVAK_LIBRARY_PATH, renamed);
+  // A separate process, so the original library is not loaded beside it.
+  const std::string output =
+      RunCommand(std::string("TOVAK_UI=noninteractive ") + TOVAK_HOST_PATH + " --library " + renamed.string() +
+                 " info 2>&1");
+  EXPECT_NE(output.find("version:        0.0.0.0"), std::string::npos) << output;
+  const std::string original =
+      RunCommand(std::string("TOVAK_UI=noninteractive ") + TOVAK_HOST_PATH + " --library " TOVAK_LIBRARY_PATH
+                 " info 2>&1");
+  EXPECT_NE(original.find("version:        0.3.11.0"), std::string::npos) << original;
+}
+
+}  // namespace
+}  // namespace tovak::test
