@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
         exportOptions.switches += " " + args[++i];
     } else if (auto flag = exportFlags.find(a); flag != exportFlags.end()) {
       exportOptions.switches += " " + flag->second;
+    } else if (positional.size() == 1 && positional[0] == "switches") {
+      positional.push_back(a);  // the switch text itself starts with '-'
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return UsageError("unknown option " + a);
     } else {
