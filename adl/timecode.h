@@ -42,7 +42,7 @@ void SamplesToAdlTimecode(uint64_t samples, FrameRateCode frameRate, SampleRateC
                           char* text);
 
 // Samples of an ADL timecode, at the frame and sample rates the text itself
-// names (the project's rates play no part). 0 when the first eleven
+// names (the project's rates are not used). 0 when the first eleven
 // characters hold fewer than eight digits; samples past the frame may have
 // any number of digits; saturates at 2^64 - 1.
 uint64_t AdlTimecodeToSamples(std::string_view text);

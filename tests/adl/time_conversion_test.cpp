@@ -210,7 +210,7 @@ TEST(TimecodeText, CapacityBoundsTheText) {
   EXPECT_EQ(untouched[0], 'x');
 }
 
-TEST(AdlTimecode, WritesTheSpecifiedTexts) {
+TEST(AdlTimecode, WritesTexts) {
   struct Case { uint64_t samples; FrameRateCode frameRate; SampleRateCode rate; const char* text; };
   const Case cases[] = {
       {172800000, 1, 0x02, "01.00.00.00/0000"},
