@@ -1,5 +1,7 @@
 #include "plugin/conversion_steps.h"
 
+#include "adl/adl_reader.h"
+#include "adl/adl_writer.h"
 #include "plugin/report_message.h"
 
 namespace tovak {
@@ -28,11 +30,11 @@ ConversionSteps DefaultConversionSteps() {
   steps.importOmf = [](Project&, SourceList&, const std::string&) {
     return Missing("Reading OMF compositions", "OMF Import");
   };
-  steps.readAdl = [](const std::string&, Project&, SourceList&) {
-    return Missing("Reading AES31 ADL files", "AES31 Import");
+  steps.readAdl = [](const std::string& adlPath, Project& project, SourceList& sources) {
+    return ReadAdl(adlPath, project, sources);
   };
-  steps.writeAdl = [](const std::string&, Project&, SourceList&) {
-    return Missing("Writing AES31 ADL files", "AES31 Export");
+  steps.writeAdl = [](const std::string& adlPath, Project& project, SourceList& sources) {
+    return WriteAdl(adlPath, project, sources);
   };
   steps.createWriter = [](Project&, SourceList&, WindowHandle) -> std::unique_ptr<ExportWriter> {
     return std::make_unique<MissingOmfWriter>();

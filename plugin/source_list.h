@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/project.h"
+#include "platform/volumes.h"
 
 namespace tovak {
 
@@ -19,7 +21,7 @@ struct Source {
   Source();
   ~Source();
   uint32_t index = 0;
-  std::string path;
+  std::string path;  // the media file; for embedded media the OMF file
   uint64_t timeReference = 0;
   uint32_t channelCount = 0;
   uint32_t firstChannel = 0;
@@ -29,10 +31,8 @@ struct Source {
   std::unique_ptr<SourceReader> reader;
 };
 
-struct VolumeInfo {
-  std::string label;
-  std::string root;  // where the volume is mounted
-};
+// VolumeInfo (platform/volumes.h): on this system a volume is known by its
+// label and the folder it is mounted at, in place of a drive letter.
 
 struct SourceList {
   SourceList();
@@ -41,7 +41,7 @@ struct SourceList {
   SourceList& operator=(const SourceList&) = delete;
 
   std::vector<std::unique_ptr<Source>> sources;
-  std::vector<VolumeInfo> volumes;
+  std::vector<VolumeInfo> volumes;  // filled on first need
   uint32_t nextIndex = 0;
   int32_t lastHostSource = -2;
   const HostAccessTable* hostAccess = nullptr;  // not owned; set by Export
@@ -49,9 +49,34 @@ struct SourceList {
 };
 
 void ClearSources(SourceList& list);
+
+// Gives every clip Event the index of the Source that plays its media,
+// appending a Source for media not met before. Always 0.
 int32_t BuildFromEvents(SourceList& list, Project& project);
+
+// Appends a Source for a media file named in an ADL. A path without a folder
+// adds nothing and answers 0. Otherwise the Source is kept even when the
+// file's audio facts cannot be read, and the answer is ReadAudioFileInfo's
+// (2 for a missing file). A given time reference replaces the file's.
+int32_t AddSourceFile(SourceList& list, const std::string& path, uint32_t index,
+                      std::optional<uint64_t> timeReference = std::nullopt);
+
 uint32_t CountSources(const SourceList& list);
 Source* FindSource(const SourceList& list, uint32_t index);
+
+// The first Source that plays the Event's media (by path, or by index when
+// the Event has no path) and covers its source channel.
+Source* FindSourceForEvent(const SourceList& list, const Event& event);
+
+// Export list only: asks the host which source it is about to deliver,
+// waiting while it answers -2 or the number it gave last. None when the
+// list has no host access, the host answers another negative number, or no
+// Source has that number.
+Source* WaitForHostSource(SourceList& list);
+
+// The mount folder of the volume labelled `label`, listing the machine's
+// volumes on first need; false when no volume has that label.
+bool FindVolumeDrive(SourceList& list, const std::string& label, std::string& root);
 
 // The number a host function knows a Source by: its index - 1, 0 for 0 and 1.
 uint32_t HostSourceNumber(const Source& source);

@@ -1,0 +1,297 @@
+#include "adl/adl_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "adl/frame_rate.h"
+#include "adl/timecode.h"
+#include "platform/urls.h"
+#include "plugin/report_message.h"
+
+namespace tovak {
+
+namespace {
+
+constexpr const char* kCaption = "AES31 Import";
+
+// The model numbers tracks with 16 bits; a higher track number in a file
+// cannot be stored and must not wrap onto another track.
+constexpr uint32_t kTrackNumbersStored = 65536;
+
+// Track index of a 1-based track number (0 for 0 and 1); none when the model
+// cannot hold it.
+std::optional<uint16_t> TrackIndexOf(uint32_t number) {
+  const uint32_t index = number < 2 ? 0 : number - 1;
+  if (index >= kTrackNumbersStored) return std::nullopt;
+  return static_cast<uint16_t>(index);
+}
+
+#define KEYWORD(name, id) {kTokenKeyword, name, id, nullptr}
+#define BLOCK(name, table) {kTokenOpenTag, name, 0, table}
+#define TABLE_END {kTokenEndOfFile, nullptr, 0, nullptr}
+
+const ParseEntry kProjectTable[] = {KEYWORD("PROJ_TITLE", kAdlProjTitle), TABLE_END};
+const ParseEntry kSystemTable[] = {KEYWORD("SYS_SRC_OFFSET", kAdlSysSrcOffset),
+                                   KEYWORD("SYS_AUD_CODEC", kAdlSysAudCodec), KEYWORD("SYS_GAIN", kAdlSysGain),
+                                   TABLE_END};
+const ParseEntry kSequenceTable[] = {KEYWORD("SEQ_SAMPLE_RATE", kAdlSeqSampleRate),
+                                     KEYWORD("SEQ_FRAME_RATE", kAdlSeqFrameRate),
+                                     KEYWORD("SEQ_DEST_START", kAdlSeqDestStart), TABLE_END};
+const ParseEntry kTrackListTable[] = {KEYWORD("Track", kAdlTrack), TABLE_END};
+const ParseEntry kSourceIndexTable[] = {KEYWORD("Index", kAdlIndex), KEYWORD("F", kAdlSourceFile),
+                                        KEYWORD("E", kAdlSourceFile), TABLE_END};
+const ParseEntry kEventListTable[] = {KEYWORD("Entry", kAdlEntry),     KEYWORD("Cut", kAdlCut),
+                                      KEYWORD("Infade", kAdlInfade),   KEYWORD("Outfade", kAdlOutfade),
+                                      KEYWORD("Gain", kAdlGain),       KEYWORD("Rem", kAdlRem),
+                                      TABLE_END};
+const ParseEntry kFaderListTable[] = {KEYWORD("FP", kAdlFaderPoint), TABLE_END};
+const ParseEntry kPanListTable[] = {KEYWORD("PP", kAdlPanPoint), TABLE_END};
+const ParseEntry kMuteListTable[] = {KEYWORD("MP", kAdlMutePoint), TABLE_END};
+const ParseEntry kAdlTable[] = {BLOCK("SYSTEM", kSystemTable),
+                                BLOCK("PROJECT", kProjectTable),
+                                BLOCK("SEQUENCE", kSequenceTable),
+                                BLOCK("TRACKLIST", kTrackListTable),
+                                BLOCK("SOURCE_INDEX", kSourceIndexTable),
+                                BLOCK("EVENT_LIST", kEventListTable),
+                                BLOCK("FADER_LIST", kFaderListTable),
+                                BLOCK("PAN_LIST", kPanListTable),
+                                BLOCK("MUTE_LIST", kMuteListTable),
+                                TABLE_END};
+const ParseEntry kTopTable[] = {BLOCK("ADL", kAdlTable), TABLE_END};
+
+#undef KEYWORD
+#undef BLOCK
+#undef TABLE_END
+
+}  // namespace
+
+const ParseEntry* const AdlParseTables = kTopTable;
+
+AdlReader::AdlReader(Project& project, SourceList& sources, AdlScanner& scanner)
+    : project_(project), sources_(sources), scanner_(scanner) {}
+
+int32_t AdlReader::Callback(void* reader, uint16_t id) { return static_cast<AdlReader*>(reader)->Handle(id); }
+
+int32_t AdlReader::Handle(uint16_t id) {
+  switch (id) {
+    case kAdlProjTitle:
+      return ReadTitle();
+    case kAdlSysAudCodec: {
+      std::string codec;
+      return scanner_.ReadWord(&codec, 15);
+    }
+    case kAdlSeqSampleRate:
+      return ReadSampleRate();
+    case kAdlTrack:
+      return ReadTrack();
+    case kAdlIndex:
+      return ReadIndex();
+    case kAdlSourceFile:
+      return ReadSourceLine();
+    case kAdlEntry:
+      return ReadEntry();
+    case kAdlCut:
+      return ReadCut();
+    case kAdlInfade:
+      return ReadFade(pending_.fadeInLength);
+    case kAdlOutfade:
+      return ReadFade(pending_.fadeOutLength);
+    case kAdlGain:
+      return ReadGain();
+    case kAdlRem:
+      return ReadRemark();
+    case kAdlFaderPoint:
+      return ReadFaderPoint();
+    default:
+      // Block rows and keywords whose values pass as ignored words.
+      return 0;
+  }
+}
+
+int32_t AdlReader::ReadTitle() {
+  std::string title;
+  scanner_.ReadName(title, 255);
+  SetTitle(project_, title.c_str(), title.size());
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadSampleRate() {
+  std::string word;
+  if (scanner_.ReadWord(&word, 20) == 0) {
+    sampleRate_ = SampleRateCodeFromToken(word);
+    SetSampleRateCode(project_, sampleRate_);
+  }
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadTrack() {
+  const uint32_t number = scanner_.ReadNumber();
+  std::string name;
+  scanner_.ReadName(name, 255);
+  if (name.empty()) return 0;
+  const std::optional<uint16_t> index = TrackIndexOf(number);
+  if (!index) return 0;
+  return AddTrack(project_, *index, name);
+}
+
+int32_t AdlReader::ReadIndex() {
+  const uint32_t number = scanner_.ReadNumber();
+  if (scanner_.Status() == 0) currentSource_ = number;
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadSourceLine() {
+  std::string url;
+  std::string name;
+  std::string start;
+  scanner_.ReadString(&url, 256);
+  scanner_.ReadName(name, 200);
+  scanner_.ReadWord(&start, 200);
+  if (scanner_.Status() != 0) return scanner_.Status();
+  std::optional<uint64_t> timeReference;
+  if (!start.empty() && start[0] != '_') timeReference = AdlTimecodeToSamples(start);
+  // A missing or unreadable file still gets its Source; the export reports
+  // it when it needs the audio.
+  AddSourceFile(sources_, UrlToPath(sources_, url), currentSource_, timeReference);
+  return 0;
+}
+
+int32_t AdlReader::ReadEntry() {
+  CommitEntry();
+  scanner_.ReadNumber();
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadCut() {
+  pending_.sourceKind = scanner_.ReadChar();
+  if (scanner_.Status() != 0) return scanner_.Status();
+  if (pending_.sourceKind == 'F') {
+    scanner_.ReadString(&pending_.sourceFile, 256);
+  } else if (pending_.sourceKind == 'I') {
+    pending_.sourceNumber = scanner_.ReadNumber();
+  } else {
+    return 0;
+  }
+  pending_.sourceChannelFirst = scanner_.ReadRange(pending_.sourceChannelLast);
+  pending_.destinationTrackFirst = scanner_.ReadRange(pending_.destinationTrackLast);
+  pending_.sourceIn = scanner_.ReadTimecode();
+  pending_.destinationIn = scanner_.ReadTimecode(&frameRate_, &sampleRate_);
+  pending_.destinationOut = scanner_.ReadTimecode();
+  pending_.flag = scanner_.ReadChar();
+  if (scanner_.Status() == 0) valid_ = true;
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadFade(uint64_t& length) {
+  length = scanner_.ReadTimecode();
+  // The curve's levels are read past; the shape itself is not kept.
+  if (scanner_.ReadChar() == 'C') {
+    for (int i = 0; i < 3; ++i) scanner_.ReadHundredths();
+  }
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadGain() {
+  scanner_.ReadWord(nullptr, 0);  // the placeholder before the level
+  pending_.gain = scanner_.ReadHundredths();
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadRemark() {
+  std::string word;
+  if (scanner_.ReadWord(&word, 10) == 0 && word == "NAME") scanner_.ReadName(pending_.name, 255);
+  return scanner_.Status();
+}
+
+int32_t AdlReader::ReadFaderPoint() {
+  uint32_t number = 0;
+  uint64_t position = 0;
+  int32_t level = 0;
+  if (scanner_.Status() == 0) number = scanner_.ReadNumber();
+  if (scanner_.Status() == 0) position = scanner_.ReadTimecode();
+  if (scanner_.Status() == 0) level = scanner_.ReadHundredths();
+  if (scanner_.Status() != 0) return scanner_.Status();
+  const std::optional<uint16_t> track = TrackIndexOf(number);
+  if (!track) return 0;
+  return AddGainPoint(project_, *track, position, static_cast<int16_t>(level));
+}
+
+int32_t AdlReader::CommitEntry() {
+  int32_t status = 0;
+  if (valid_) {
+    const PendingEntry& entry = pending_;
+    uint32_t track = entry.destinationTrackFirst < 2 ? 0 : entry.destinationTrackFirst - 1;
+    uint32_t channel = entry.sourceChannelFirst;
+    uint64_t length = 0;
+    uint64_t start = 0;
+    if (entry.destinationOut >= entry.destinationIn) {
+      length = entry.destinationOut - entry.destinationIn;
+      start = entry.destinationIn;
+    } else {
+      // The entry runs through midnight: it starts before zero.
+      const uint64_t day = SamplesPerTimecodeDay(frameRate_, sampleRate_);
+      const uint64_t back = day > entry.destinationIn ? day - entry.destinationIn : 0;
+      length = back + entry.destinationOut;
+      start = 0 - back;
+    }
+    const uint32_t lastTrack = std::min(entry.destinationTrackLast, kTrackNumbersStored);
+    while (track < lastTrack && status == 0) {
+      if (const Source* source = FindSource(sources_, entry.sourceNumber)) {
+        Event templ;
+        templ.kind = kEventClip;
+        templ.destination = start;
+        templ.track = static_cast<uint16_t>(track);
+        templ.sourceIndex = entry.sourceNumber;
+        templ.sourceChannel = channel < 2 ? 0 : channel - 1;
+        templ.sourceOffset = entry.sourceIn > source->timeReference ? entry.sourceIn - source->timeReference : 0;
+        templ.length = length;
+        templ.fadeInLength = entry.fadeInLength;
+        templ.fadeOutLength = entry.fadeOutLength;
+        templ.gain = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(entry.gain)));
+        templ.mFlag = entry.flag == 'M' ? 1 : 0;
+        templ.name = entry.name.substr(0, kClipNameMax);
+        AddEvent(project_, templ, &status);
+      }
+      ++track;
+      ++channel;
+    }
+    SetFrameRateCode(project_, frameRate_);
+  }
+  pending_ = PendingEntry{};
+  valid_ = false;
+  return status;
+}
+
+std::string UrlToPath(SourceList& sources, const std::string& url) {
+  return AdlUrlToPath(url, [&sources](const std::string& label, std::string& root) {
+    return FindVolumeDrive(sources, label, root);
+  });
+}
+
+int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources) {
+  AdlScanner scanner;
+  int32_t code = 0;
+  try {
+    if (!scanner.Open(path)) throw AdlScanError{kAdlCannotOpen};
+    AdlReader reader(project, sources, scanner);
+    // A handler that stops the parse ends the reading early, keeping what
+    // came before it; the last entry is still committed.
+    scanner.Parse(AdlParseTables, &AdlReader::Callback, &reader);
+    scanner.Close();
+    reader.CommitEntry();
+    return 0;
+  } catch (const AdlScanError& error) {
+    code = error.code;
+  }
+  const uint32_t line = scanner.LineNumber();
+  scanner.Close();
+  if (code == kAdlCannotOpen) {
+    ReportMessage(nullptr, "Failed to open AES31 ADL: " + path, kCaption, MessageIcon::Warning);
+  } else if (code == kAdlMalformedBlock) {
+    ReportMessage(nullptr, "Error reading AES31 ADL\n\nLine " + std::to_string(line), kCaption,
+                  MessageIcon::Warning);
+  }
+  return 1;
+}
+
+}  // namespace tovak

@@ -1,0 +1,104 @@
+// Reads the AES31 ADL file the host writes for an export into a Project and
+// the export SourceList.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "adl/adl_scanner.h"
+#include "model/project.h"
+#include "plugin/source_list.h"
+
+namespace tovak {
+
+// The entry being read; cleared after each commit.
+struct PendingEntry {
+  char sourceKind = 0;  // 'I' by source number, 'F' by file name
+  std::string sourceFile;
+  uint32_t sourceNumber = 0;
+  uint32_t sourceChannelFirst = 0;
+  uint32_t sourceChannelLast = 0;
+  uint32_t destinationTrackFirst = 0;
+  uint32_t destinationTrackLast = 0;
+  uint64_t sourceIn = 0;
+  uint64_t destinationIn = 0;
+  uint64_t destinationOut = 0;
+  char flag = 0;
+  uint64_t fadeInLength = 0;
+  uint64_t fadeOutLength = 0;
+  int32_t gain = 0;
+  std::string name;
+};
+
+// Ids the parse tables hand to the reader's callback.
+enum AdlKeywordId : uint16_t {
+  kAdlProjTitle = 256,
+  kAdlSysSrcOffset = 512,
+  kAdlSysAudCodec = 513,
+  kAdlSysGain = 514,
+  kAdlSeqSampleRate = 768,
+  kAdlSeqFrameRate = 769,
+  kAdlSeqDestStart = 770,
+  kAdlTrack = 1024,
+  kAdlEntry = 1280,
+  kAdlCut = 1281,
+  kAdlInfade = 1282,
+  kAdlOutfade = 1283,
+  kAdlGain = 1284,
+  kAdlRem = 1285,
+  kAdlIndex = 1536,
+  kAdlSourceFile = 1537,
+  kAdlFaderPoint = 1792,
+  kAdlPanPoint = 1793,
+  kAdlMutePoint = 1794,
+};
+
+// The top table of the tree given to AdlScanner::Parse.
+extern const ParseEntry* const AdlParseTables;
+
+class AdlReader {
+ public:
+  AdlReader(Project& project, SourceList& sources, AdlScanner& scanner);
+
+  // The parse callback: runs the handler of one keyword.
+  static int32_t Callback(void* reader, uint16_t id);
+  int32_t Handle(uint16_t id);
+  // Turns the pending entry into Events, one per destination track.
+  int32_t CommitEntry();
+
+  const PendingEntry& Pending() const { return pending_; }
+  FrameRateCode FrameRate() const { return frameRate_; }
+  SampleRateCode SampleRate() const { return sampleRate_; }
+
+ private:
+  int32_t ReadTitle();
+  int32_t ReadSampleRate();
+  int32_t ReadTrack();
+  int32_t ReadIndex();
+  int32_t ReadSourceLine();
+  int32_t ReadEntry();
+  int32_t ReadCut();
+  int32_t ReadFade(uint64_t& length);
+  int32_t ReadGain();
+  int32_t ReadRemark();
+  int32_t ReadFaderPoint();
+
+  Project& project_;
+  SourceList& sources_;
+  AdlScanner& scanner_;
+  PendingEntry pending_;
+  bool valid_ = false;
+  FrameRateCode frameRate_ = 1;
+  SampleRateCode sampleRate_ = 1;
+  uint32_t currentSource_ = 0;
+};
+
+// A path from a SOURCE_INDEX URL; volume labels are looked up among the
+// list's volumes.
+std::string UrlToPath(SourceList& sources, const std::string& url);
+
+// 0 on success (also when a bad value stopped the reading early, keeping
+// what came before it); 1 after telling the user the file could not be
+// opened or is malformed.
+int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources);
+
+}  // namespace tovak
