@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adl/adl_reader.h"
+#include "adl/adl_writer.h"
+#include "adl/frame_rate.h"
+#include "adl/timecode.h"
+#include "adl_test_support.h"
+#include "model/project.h"
+#include "plugin/source_list.h"
+
+namespace tovak {
+namespace {
+
+constexpr uint64_t kSecond = 48000;
+constexpr uint64_t kHour = 3600 * kSecond;
+
+AdlWriterEnvironment FixedEnvironment() {
+  AdlWriterEnvironment environment;
+  environment.currentTime = [] { return UtcTime{2024, 3, 5, 7, 8, 9}; };
+  environment.newGuid = [](Guid& guid) {
+    guid = Guid{0x12345678, 0x9abc, 0x4def, {0x81, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}};
+    return true;
+  };
+  environment.creatorVersion = [] { return std::string("0.3.11.0"); };
+  return environment;
+}
+
+Event Clip(uint16_t track, const std::string& path, uint64_t destination, uint64_t length, const std::string& name) {
+  Event event;
+  event.track = track;
+  event.sourcePath = path;
+  event.destination = destination;
+  event.length = length;
+  event.name = name;
+  return event;
+}
+
+// The project of the golden file: three track places with the middle one
+// missing, an external and an embedded source, fades of every shape, gains,
+// a clip before midnight and fader points on two tracks.
+void BuildGoldenProject(Project& project, SourceList& sources) {
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  SetFrameRateCode(project, kFrameRate25);
+  SetTitle(project, "Golden Test", 11);
+  AddTrack(project, 0, "Dialogue");
+  AddTrack(project, 2, "Music");
+
+  Event first = Clip(0, "/media/audio/dialogue one.wav", kHour, 2 * kSecond, "Line 1");
+  first.sourceOffset = 4800;
+  first.fadeInLength = 1920;
+  first.fadeInShape = 1;
+  first.fadeOutLength = 960;
+  first.gain = -350;
+  first.mFlag = 1;
+  AddEvent(project, first);
+
+  Event second = Clip(0, "/media/audio/dialogue one.wav", kHour + 2 * kSecond, kSecond, "Line 2");
+  second.sourceOffset = 10 * kSecond;
+  second.fadeOutLength = 3840;
+  second.fadeOutShape = 2;
+  second.gain = 600;
+  AddEvent(project, second);
+
+  Event bed = Clip(2, "/media/show.omf", 0 - kSecond, 2 * kSecond, "Bed");
+  bed.embedded = 1;
+  bed.mediaId = {1, 2, 3, 4};
+  bed.fadeInLength = 4800;
+  bed.fadeInShape = 2;
+  bed.fadeOutLength = 4800;
+  bed.fadeOutShape = 1;
+  AddEvent(project, bed);
+
+  AddGainPoint(project, 0, kHour, -350);
+  AddGainPoint(project, 0, kHour + kSecond, 0);
+  AddGainPoint(project, 2, 0, 250);
+  BuildFromEvents(sources, project);
+}
+
+void AddClip(Project& project, Event event) { AddEvent(project, event); }
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class AdlWriterTest : public ::testing::Test {
+ protected:
+  std::string Write(const Project& project, const SourceList& sources, int32_t expected = 0) {
+    const std::string path = (dir_ / "out.adl").string();
+    EXPECT_EQ(WriteAdl(path, project, sources, FixedEnvironment()), expected);
+    return ReadText(path);
+  }
+
+  test::TempDir dir_;
+  test::ScriptedUiScope ui_;
+};
+
+TEST_F(AdlWriterTest, GoldenFileByteForByte) {
+  Project project;
+  SourceList sources;
+  BuildGoldenProject(project, sources);
+  const std::string expected = ReadText(TOVAK_SOURCE_DIR "/tests/adl/data/golden.adl");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Write(project, sources), expected);
+  EXPECT_TRUE(ui_.ui().Messages().empty());
+  ResetProject(project);
+}
+
+TEST_F(AdlWriterTest, GoldenFileReadsBackIntoTheSameProject) {
+  Project written;
+  SourceList writtenSources;
+  BuildGoldenProject(written, writtenSources);
+
+  Project read;
+  InitProject(read);
+  SetSampleRateCode(read, kSampleRate48000);
+  SourceList sources;
+  ASSERT_EQ(ReadAdl(TOVAK_SOURCE_DIR "/tests/adl/data/golden.adl", read, sources), 0);
+
+  EXPECT_EQ(read.title, written.title);
+  EXPECT_EQ(read.sampleRateCode, written.sampleRateCode);
+  EXPECT_EQ(read.frameRateCode, written.frameRateCode);
+  EXPECT_EQ(read.trackCount, 3u);
+  EXPECT_EQ(*GetTrackName(read, 0), "Dialogue");
+  EXPECT_EQ(*GetTrackName(read, 1), "TRACK");
+  EXPECT_EQ(*GetTrackName(read, 2), "Music");
+
+  // The ADL numbers sources from 1.
+  ASSERT_EQ(CountSources(sources), 2u);
+  EXPECT_EQ(FindSource(sources, 1)->path, "/media/audio/dialogue one.wav");
+  EXPECT_EQ(FindSource(sources, 2)->path, "c:/TovakOMF/0002.wav");
+
+  for (uint16_t track : {0, 2}) {
+    const auto& before = *GetTrackEvents(written, track);
+    const auto& after = *GetTrackEvents(read, track);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      SCOPED_TRACE(before[i]->name);
+      EXPECT_EQ(after[i]->destination, before[i]->destination);
+      EXPECT_EQ(after[i]->length, before[i]->length);
+      EXPECT_EQ(after[i]->sourceOffset, before[i]->sourceOffset);
+      EXPECT_EQ(after[i]->sourceIndex, before[i]->sourceIndex + 1);
+      EXPECT_EQ(after[i]->fadeInLength, before[i]->fadeInLength);
+      EXPECT_EQ(after[i]->fadeOutLength, before[i]->fadeOutLength);
+      EXPECT_EQ(after[i]->gain, before[i]->gain);
+      EXPECT_EQ(after[i]->mFlag, before[i]->mFlag);
+      EXPECT_EQ(after[i]->name, before[i]->name);
+    }
+    ASSERT_EQ(GetGainPointCount(read, track), GetGainPointCount(written, track));
+    for (uint16_t k = 0; k < GetGainPointCount(written, track); ++k) {
+      EXPECT_EQ(GetGainPoints(read, track)[k].position, GetGainPoints(written, track)[k].position);
+      EXPECT_EQ(GetGainPoints(read, track)[k].level, GetGainPoints(written, track)[k].level);
+    }
+  }
+}
+
+TEST_F(AdlWriterTest, EmptyProjectHasEmptyListsAndNoFaderList) {
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  SourceList sources;
+  const std::string text = Write(project, sources);
+  EXPECT_EQ(text.rfind("<ADL>\r\n<VERSION>\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\n<TRACKLIST>\r\n</TRACKLIST>\r\n<SOURCE_INDEX>\r\n</SOURCE_INDEX>\r\n"
+                      "<EVENT_LIST>\r\n</EVENT_LIST>\r\n</ADL>"),
+            std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 8), "\r\n</ADL>");
+  EXPECT_EQ(text.find("FADER_LIST"), std::string::npos);
+  // Every line ends in CR LF.
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    EXPECT_EQ(text[at - 1], '\r');
+}
+
+TEST_F(AdlWriterTest, NominalFrameRateAndWrappedTimecodes) {
+  struct Case {
+    FrameRateCode frameRate;
+    const char* line;
+  };
+  const Case cases[] = {{kFrameRate2997Drop, "  (SEQ_FRAME_RATE)     30\r\n"},
+                        {kFrameRate23976, "  (SEQ_FRAME_RATE)     24\r\n"},
+                        {kFrameRate25, "  (SEQ_FRAME_RATE)     25\r\n"}};
+  for (const auto& c : cases) {
+    Project project;
+    InitProject(project);
+    SetSampleRateCode(project, kSampleRate48000);
+    SetFrameRateCode(project, c.frameRate);
+    SourceList sources;
+    EXPECT_NE(Write(project, sources).find(c.line), std::string::npos) << c.line;
+  }
+
+  // Past a day, positions fold back into it; before zero they count back
+  // from midnight.
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  SetFrameRateCode(project, kFrameRate25);
+  const uint64_t day = SamplesPerTimecodeDay(kFrameRate25, kSampleRate48000);
+  Event late = Clip(0, "/a.wav", day + kSecond, kSecond, "late");
+  AddEvent(project, late);
+  SourceList sources;
+  BuildFromEvents(sources, project);
+  EXPECT_NE(Write(project, sources).find("00.00.00.00/0000 00.00.01.00/0000 00.00.02.00/0000 _"),
+            std::string::npos);
+}
+
+TEST_F(AdlWriterTest, LongTextsAreWrittenWhole) {
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  const std::string title(kTitleMax, 'T');
+  SetTitle(project, title.c_str(), title.size());
+  const std::string path = "/" + std::string(600, 'p') + "/a.wav";
+  AddClip(project, Clip(0, path, 0, kSecond, std::string(kClipNameMax, 'n')));
+  SourceList sources;
+  BuildFromEvents(sources, project);
+  const std::string text = Write(project, sources);
+  EXPECT_NE(text.find("  (PROJ_TITLE)         \"" + title + "\"\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\"URL:file://localhost" + path + "\" _ _ _ _ N"), std::string::npos);
+  EXPECT_NE(text.find("(Rem) NAME \"" + std::string(kClipNameMax, 'n') + "\""), std::string::npos);
+}
+
+TEST_F(AdlWriterTest, SourceLineOfAReadableFileGivesItsStartAndLength) {
+  // One second of 16-bit mono audio at 48 kHz.
+  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                              1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a'};
+  const uint32_t dataSize = 2 * 48000;
+  for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(dataSize >> (8 * i)));
+  wav.resize(wav.size() + dataSize, 0);
+  const uint32_t riffSize = static_cast<uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i) wav[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+  const std::string wavPath = (dir_ / "tone.wav").string();
+  test::WriteFileBytes(wavPath, wav);
+
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  SetFrameRateCode(project, kFrameRate25);
+  AddClip(project, Clip(0, wavPath, 0, kSecond, "tone"));
+  SourceList sources;
+  BuildFromEvents(sources, project);
+  EXPECT_NE(Write(project, sources).find("\"URL:file://localhost" + wavPath +
+                                         "\" _ 00.00.00.00/0000 00.00.01.00/0000 _ N\r\n"),
+            std::string::npos);
+}
+
+TEST_F(AdlWriterTest, AnEventWithoutItsSourceStopsTheWritingWithTwo) {
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);
+  AddClip(project, Clip(0, "/a.wav", 0, kSecond, "kept"));
+  AddClip(project, Clip(0, "/b.wav", kSecond, kSecond, "orphan"));
+  SourceList sources;
+  BuildFromEvents(sources, project);
+  sources.sources.pop_back();
+  const std::string text = Write(project, sources, 2);
+  EXPECT_NE(text.find("(Rem) NAME \"kept\""), std::string::npos);
+  EXPECT_EQ(text.find("orphan"), std::string::npos);
+  EXPECT_EQ(text.find("</ADL>"), std::string::npos);
+  const auto messages = ui_.ui().Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number 2)");
+  EXPECT_EQ(messages[0].caption, "AES31 Export");
+  EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(AdlWriterTest, AFileThatCannotBeCreatedIsReported) {
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  for (const std::string& path : {(dir_ / "no/such/folder/x.adl").string(), dir_.path().string()}) {
+    ui_.ui().ClearRecords();
+    EXPECT_EQ(WriteAdl(path, project, sources, FixedEnvironment()), -1);
+    const auto messages = ui_.ui().Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Can't create file: " + path);
+    EXPECT_EQ(messages[0].caption, "Export AES31 ADL");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+  }
+}
+
+TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRateUnrecognised);
+  AddClip(project, Clip(0, "/a.wav", 5 * kSecond, kSecond, "odd"));
+  SourceList sources;
+  BuildFromEvents(sources, project);
+  EXPECT_NE(Write(project, sources).find("(Rem) NAME \"odd\""), std::string::npos);
+}
+
+TEST_F(AdlWriterTest, MissingGuidAndVersionHaveFixedTexts) {
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  AdlWriterEnvironment environment = FixedEnvironment();
+  environment.newGuid = [](Guid&) { return false; };
+  const std::string path = (dir_ / "g.adl").string();
+  ASSERT_EQ(WriteAdl(path, project, sources, environment), 0);
+  EXPECT_NE(ReadText(path).find("  (ADL_UID)            7c0941d5-65bb-45a6-a93c-9d0793a2241d\r\n"),
+            std::string::npos);
+  // Outside the loaded library there is no version to read.
+  environment.creatorVersion = nullptr;
+  ASSERT_EQ(WriteAdl(path, project, sources, environment), 0);
+  EXPECT_NE(ReadText(path).find("  (VER_CRTR)           0.0\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovak
