@@ -18,5 +18,7 @@ int RunSwitches(TovakPluginInterface& plugin, const std::string& switches);
 int RunImport(TovakPluginInterface& plugin, const std::string& omfPath, const std::string& adlPath);
 int RunExport(TovakPluginInterface& plugin, const std::string& adlPath, const std::string& omfPath,
               const ExportOptions& options);
+// Prints what the plug-in understands of an ADL or OMF file.
+int RunInspect(const std::string& path);
 
 }  // namespace tovak::host

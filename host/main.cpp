@@ -23,6 +23,9 @@ const char kUsage[] =
     "  switches TEXT             apply option switches (e.g. \"-EmbedAudio -Silent\")\n"
     "  import IN.omf OUT.adl     convert an OMF composition into an AES31 ADL file\n"
     "                            (IN.omf may be \"-\" to pick the file in the open-file dialog)\n"
+    "  inspect FILE              print what the plug-in understands of an ADL or OMF file:\n"
+    "                            tracks, sources, events and gain (ADL); revision, byte order,\n"
+    "                            mobs, tracks, segments, descriptors, locators, media (OMF)\n"
     "  export IN.adl OUT.omf [OPTIONS]\n"
     "                            convert an AES31 ADL file into an OMF file\n"
     "\n"
@@ -115,13 +118,15 @@ int main(int argc, char** argv) {
   auto need = [&](size_t n) { return argCount == n; };
   if (command == "info" || command == "settings") {
     if (!need(0)) return UsageError(command + " takes no arguments");
-  } else if (command == "switches") {
-    if (!need(1)) return UsageError("switches takes one text");
+  } else if (command == "switches" || command == "inspect") {
+    if (!need(1)) return UsageError(command + " takes one argument");
   } else if (command == "import" || command == "export") {
     if (!need(2)) return UsageError(command + " takes an input and an output path");
   } else {
     return UsageError("unknown command " + command);
   }
+
+  if (command == "inspect") return tovak::host::RunInspect(positional[1]);
 
   tovak::host::PluginLibrary library;
   if (!library.Load(libraryPath)) {
