@@ -92,7 +92,9 @@ struct Walk {
       // Repositioning reads the same bytes again.
       ASSERT_EQ(omfmGotoShortFrameNumber(media, count / 2), OM_ERR_NONE);
       ASSERT_EQ(omfmReadDataSamples(media, 1, static_cast<int32_t>(buffer.size()), buffer.data(), &bytes), OM_ERR_NONE);
-      if (count > 0) EXPECT_EQ(std::memcmp(buffer.data(), got.data() + (count / 2) * bps, bps), 0);
+      if (count > 0) {
+        EXPECT_EQ(std::memcmp(buffer.data(), got.data() + (count / 2) * bps, bps), 0);
+      }
       EXPECT_EQ(omfmGotoShortFrameNumber(media, count + 1), OM_ERR_BAD_POSITION);
       omfmMediaClose(media);
       ++audioMedia;
@@ -144,9 +146,12 @@ TEST(OmfSamples, EverySampleOpensAndWalksOrFailsCleanly) {
       ASSERT_EQ(s, OM_ERR_NONE);
       Walk w{file};
       w.Run();
-      if (entry.path().filename() == "Media2x.omf" || entry.path().filename() == "M2xF1x.omf")
+      if (entry.path().filename() == "Media2x.omf" || entry.path().filename() == "M2xF1x.omf") {
         EXPECT_GE(w.audioMedia, 13);  // 6 WAVE and 7 AIFC objects, stereo ones twice
-      if (entry.path().filename() == "Complx2x.omf") EXPECT_GT(w.audioFrames, 0);
+      }
+      if (entry.path().filename() == "Complx2x.omf") {
+        EXPECT_GT(w.audioFrames, 0);
+      }
       omfsCloseFile(file);
     }
     omfsEndSession(session);
