@@ -36,6 +36,9 @@ class BentoWriter {
   bool IsOpen() const { return file_.IsOpen() && !closed_; }
   BentoTocForm form() const { return form_; }
   bool bigEndian() const { return bigEndian_; }
+  // The container's byte order; values that hold ids must follow it, so it
+  // is set before any of those is.
+  void SetBigEndian(bool bigEndian) { bigEndian_ = bigEndian; }
   OutputFile& file() { return file_; }
 
   uint32_t NewObject();
