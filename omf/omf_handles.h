@@ -9,6 +9,7 @@
 #include "omf/omf_embedded_audio.h"
 #include "omf/omf_object_file.h"
 #include "omf/omf_types.h"
+#include "omf/omf_write_file.h"
 
 struct omfSession {
   std::vector<omfFile*> files;  // open files, closed when the session ends
@@ -21,6 +22,8 @@ struct omfFile {
   std::string path;
   // The object level of a file opened for reading.
   std::unique_ptr<tovak::omf::OmfObjectFile> reader;
+  // The object level of a file created for writing (omfsCreateFile).
+  std::unique_ptr<tovak::omf::OmfWriteFile> writer;
   bool semanticCheck = true;
   omfErr_t lastError = OM_ERR_NONE;
   std::string lastErrorDetail;  // what failed, for the expanded error text

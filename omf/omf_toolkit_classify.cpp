@@ -1,5 +1,6 @@
 // Classification calls.
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
 #include "omf/omf_toolkit.h"
 
 using namespace tovak::omf;
@@ -41,6 +42,7 @@ omfBool omfiIsAConstValue(omfHdl_t f, omfObject_t o, omfErr_t* s) { return Class
 omfBool omfiIsAVaryValue(omfHdl_t f, omfObject_t o, omfErr_t* s) { return ClassTest(f, o, "VVAL", s); }
 
 omfBool omfiIsSoundKind(omfHdl_t file, omfDDefObj_t dataKind, omfDirectionCode_t match, omfErr_t* status) {
+  if (IsWriteFile(file)) return WriterIsSoundKind(file, dataKind, status);
   (void)match;  // sound converts only to and from sound
   OmfObjectFile* r = Reader(file);
   if (status) *status = r ? OM_ERR_NONE : OM_ERR_FILE_NOT_OPEN;
@@ -60,6 +62,7 @@ omfBool omfiIsRationalKind(omfHdl_t file, omfDDefObj_t dataKind, omfDirectionCod
 }
 
 omfBool omfsIsTypeOf(omfHdl_t file, omfObject_t object, const char* classID, omfErr_t* status) {
+  if (IsWriteFile(file)) return WriterIsTypeOf(file, object, classID, status);
   if (!classID) {
     if (status) *status = OM_ERR_NULL_PARAM;
     return false;
@@ -70,6 +73,7 @@ omfBool omfsIsTypeOf(omfHdl_t file, omfObject_t object, const char* classID, omf
 }
 
 omfBool omfiIsMobInFile(omfHdl_t file, omfUID_t mobID, omfMobObj_t* mob, omfErr_t* status) {
+  if (IsWriteFile(file)) return WriterIsMobInFile(file, mobID, mob, status);
   OmfObjectFile* r = Reader(file);
   if (status) *status = r ? OM_ERR_NONE : OM_ERR_FILE_NOT_OPEN;
   if (!r) return false;

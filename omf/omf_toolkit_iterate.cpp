@@ -2,6 +2,7 @@
 #include <new>
 
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
 #include "omf/omf_toolkit.h"
 
 using namespace tovak::omf;
@@ -108,6 +109,7 @@ omfErr_t omfiGetNextMob(omfIterHdl_t it, const omfSearchCrit_t* criteria, omfMob
 }
 
 omfErr_t omfiMobGetNumTracks(omfHdl_t file, omfMobObj_t mob, omfNumTracks_t* count) {
+  if (IsWriteFile(file)) return WriterMobGetNumTracks(file, mob, count);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!count) return OM_ERR_NULL_PARAM;
@@ -121,6 +123,7 @@ omfErr_t omfiMobGetNextTrack(omfIterHdl_t it, omfMobObj_t mob, const omfSearchCr
                              omfMSlotObj_t* track) {
   (void)criteria;
   if (!it || !track) return OM_ERR_NULL_PARAM;
+  if (IsWriteFile(it->file)) return WriterMobGetNextTrack(it, mob, track);
   OmfObjectFile* r = Reader(it->file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (Begin(it, IteratorWalk::Tracks, mob.id)) {

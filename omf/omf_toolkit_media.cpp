@@ -6,6 +6,7 @@
 #include <new>
 
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
 #include "omf/omf_toolkit.h"
 
 using namespace tovak::omf;
@@ -99,6 +100,7 @@ omfErr_t omfmMediaOpen(omfHdl_t file, omfMobObj_t mob, omfTrackID_t trackID, con
 
 omfErr_t omfmMediaClose(omfMediaHdl_t media) {
   if (!media) return OM_ERR_MEDIA_NOT_OPEN;
+  if (IsWriteMedia(media)) return WriterMediaClose(media);
   delete media;
   return OM_ERR_NONE;
 }

@@ -4,6 +4,7 @@
 
 #include "omf/byte_order.h"
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
 #include "omf/omf_toolkit.h"
 
 using namespace tovak::omf;
@@ -96,6 +97,7 @@ omfErr_t omfiMobGetInfo(omfHdl_t file, omfMobObj_t mob, omfUID_t* mobID, int32_t
 }
 
 omfErr_t omfiMobGetMobID(omfHdl_t file, omfMobObj_t mob, omfUID_t* mobID) {
+  if (IsWriteFile(file)) return WriterMobGetMobID(file, mob, mobID);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!mobID) return OM_ERR_NULL_PARAM;
@@ -106,6 +108,7 @@ omfErr_t omfiMobGetMobID(omfHdl_t file, omfMobObj_t mob, omfUID_t* mobID) {
 omfErr_t omfiTrackGetInfo(omfHdl_t file, omfMobObj_t mob, omfMSlotObj_t track, omfRational_t* editRate,
                           int32_t nameSize, char* name, omfPosition_t* origin, omfTrackID_t* trackID,
                           omfSegObj_t* segment) {
+  if (IsWriteFile(file)) return WriterTrackGetInfo(file, mob, track, editRate, nameSize, name, origin, trackID, segment);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   TrackInfo info;

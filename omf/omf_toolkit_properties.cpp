@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
 #include "omf/omf_toolkit.h"
 
 using namespace tovak::omf;
@@ -22,6 +23,7 @@ omfErr_t ReadFitting(omfHdl_t file, omfObject_t object, omfProperty_t property, 
 }  // namespace
 
 omfErr_t omfsReadInt16(omfHdl_t file, omfObject_t object, omfProperty_t property, int16_t* data) {
+  if (IsWriteFile(file)) return WriterReadInt16(file, object, property, data);
   int64_t v = 0;
   if (!data) return OM_ERR_NULL_PARAM;
   // 16-bit properties such as labels are read as they are stored; an
@@ -32,6 +34,7 @@ omfErr_t omfsReadInt16(omfHdl_t file, omfObject_t object, omfProperty_t property
 }
 
 omfErr_t omfsReadInt32(omfHdl_t file, omfObject_t object, omfProperty_t property, int32_t* data) {
+  if (IsWriteFile(file)) return WriterReadInt32(file, object, property, data);
   int64_t v = 0;
   if (!data) return OM_ERR_NULL_PARAM;
   if (omfErr_t s = ReadFitting(file, object, property, INT32_MIN, UINT32_MAX, &v)) return s;
@@ -66,6 +69,7 @@ omfErr_t omfsReadExactEditRate(omfHdl_t file, omfObject_t object, omfProperty_t 
 }
 
 omfErr_t omfsReadObjRef(omfHdl_t file, omfObject_t object, omfProperty_t property, omfObject_t* data) {
+  if (IsWriteFile(file)) return WriterReadObjRef(file, object, property, data);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!data) return OM_ERR_NULL_PARAM;
@@ -100,6 +104,7 @@ omfErr_t omfsReadTrackType(omfHdl_t file, omfObject_t object, omfProperty_t prop
 }
 
 omfErr_t omfsReadUID(omfHdl_t file, omfObject_t object, omfProperty_t property, omfUID_t* data) {
+  if (IsWriteFile(file)) return WriterReadUID(file, object, property, data);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!data) return OM_ERR_NULL_PARAM;
@@ -177,6 +182,7 @@ omfErr_t omfsStringToTimecode(const char* text, omfRational_t frameRate, omfTime
 
 omfErr_t CvtTrackNumtoID(omfHdl_t file, omfUID_t mobID, int16_t trackLabel, omfTrackType_t trackKind,
                          omfTrackID_t* trackID) {
+  if (IsWriteFile(file)) return WriterCvtTrackNumtoID(file, mobID, trackLabel, trackKind, trackID);
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!trackID) return OM_ERR_NULL_PARAM;

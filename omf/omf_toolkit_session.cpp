@@ -5,6 +5,8 @@
 #include <new>
 
 #include "omf/omf_handles.h"
+#include "omf/omf_write_reads.h"
+#include "omf/omf_write_status.h"
 #include "omf/omf_toolkit.h"
 
 namespace tovak::omf {
@@ -68,6 +70,7 @@ omfErr_t omfsSemanticCheckOff(omfHdl_t file) {
 }
 
 omfErr_t omfsFileGetRev(omfHdl_t file, omfFileRev_t* revision) {
+  if (IsWriteFile(file)) return WriterFileGetRev(file, revision);
   if (!Reader(file)) return OM_ERR_FILE_NOT_OPEN;
   if (!revision) return OM_ERR_NULL_PARAM;
   *revision = file->reader->revision();
@@ -76,14 +79,18 @@ omfErr_t omfsFileGetRev(omfHdl_t file, omfFileRev_t* revision) {
 
 omfErr_t omfsCloseFile(omfHdl_t file) {
   if (!file) return OM_ERR_FILE_NOT_OPEN;
+  omfErr_t status = WriterCloseFile(file);  // finishes a file created for writing
   if (file->session) std::erase(file->session->files, file);
   delete file;
-  return OM_ERR_NONE;
+  return status;
 }
 
 omfErr_t omfsEndSession(omfSessionHdl_t session) {
   if (!session) return OM_ERR_BAD_SESSION;
-  for (omfFile* f : session->files) delete f;
+  for (omfFile* f : session->files) {
+    WriterCloseFile(f);  // a file created for writing is finished
+    delete f;
+  }
   delete session;
   return OM_ERR_NONE;
 }
@@ -131,7 +138,10 @@ const char* omfsGetErrorString(omfErr_t status) {
     case OM_ERR_NO_MEMORY: return "Out of memory";
     case 210: return "A clip or its media could not be used";
     case 211: return "Cancelled by the user";
-    default: return "Unknown OMF error";
+    default: {
+      const char* written = OmfWriteStatusText(status);
+      return written ? written : "Unknown OMF error";
+    }
   }
 }
 
