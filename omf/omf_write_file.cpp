@@ -215,14 +215,16 @@ uint32_t OmfWriteFile::NewObject(const char* tag) {
   uint32_t id = bento_.NewObject();
   Put(id, is2x() ? Prop(OMFI_OOBJ_ObjClass) : Prop(OMFI_ObjID),
       is2x() ? "omfi:ClassID" : "omfi:ObjectTag", std::string(tag, 4));
-  classes_.emplace(id, std::string(tag, 4));
+  if (classTags_.size() <= id - kBentoFirstUserId) classTags_.resize(id - kBentoFirstUserId + 1, 0);
+  std::memcpy(&classTags_[id - kBentoFirstUserId], tag, 4);
   return id;
 }
 
 std::string OmfWriteFile::ClassOf(uint32_t object) const {
   if (object == 1) return "HEAD";
-  auto it = classes_.find(object);
-  return it == classes_.end() ? std::string() : it->second;
+  if (object < kBentoFirstUserId || object - kBentoFirstUserId >= classTags_.size()) return std::string();
+  uint32_t tag = classTags_[object - kBentoFirstUserId];
+  return tag ? std::string(reinterpret_cast<const char*>(&tag), 4) : std::string();
 }
 
 bool OmfWriteFile::IsA(uint32_t object, const char* tag) const {

@@ -203,7 +203,7 @@ class OmfWriteFile {
 
   std::unordered_map<omfProperty_t, uint32_t> propIds_;
   std::unordered_map<const char*, uint32_t> typeIds_;
-  std::unordered_map<uint32_t, std::string> classes_;  // object -> tag
+  std::vector<uint32_t> classTags_;  // by id - 0x10000: the four tag bytes, 0 for none
 
   std::vector<uint32_t> mobs_, primaryMobs_, compositionMobs_, sourceMobs_, mediaData_,
       definitions_, identifications_;

@@ -454,7 +454,7 @@ omfErr_t OmfWriteFile::DeleteObject(uint32_t object) {
   if (media_.active && (object == media_.data || object == media_.fileMob || object == media_.master))
     return OM_ERR_WRONG_ORDER;
   bento_.RemoveObject(object);
-  classes_.erase(object);
+  classTags_[object - kBentoFirstUserId] = 0;
   effects1x_.erase(object);
   sequenceLengths_.erase(object);
   tracks_.erase(object);

@@ -39,6 +39,17 @@ omfErr_t OutputFile::Write(const void* data, size_t length) {
   if (failed_) return OM_ERR_WRITE_FAILED;
   if (length > limit_ - position_) return OM_ERR_FILE_TOO_LARGE;
   const uint8_t* p = static_cast<const uint8_t*>(data);
+  if (length >= kBufferSize / 4) {
+    // Large pieces (media blocks) go to the file without another copy.
+    if (omfErr_t s = Flush()) return s;
+    std::streamsize n = static_cast<std::streamsize>(length);
+    if (file_.sputn(reinterpret_cast<const char*>(p), n) != n) {
+      failed_ = true;
+      return OM_ERR_WRITE_FAILED;
+    }
+    position_ += length;
+    return OM_ERR_NONE;
+  }
   while (length > 0) {
     size_t n = std::min(length, kBufferSize - buffered_);
     std::memcpy(buffer_.get() + buffered_, p, n);
