@@ -300,7 +300,7 @@ bool AdlScanner::Refill() {
   const size_t count = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (count == 0) {
     endOfFile_ = true;
-    // A read that fails part way must not pass for the end of the file.
+    // A read that fails midway must not pass for the end of the file.
     if (std::ferror(file_)) Error("Read error", std::string());
     return false;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,21 @@ TEST_F(AdlWriterTest, AFileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(messages[0].caption, "Export AES31 ADL");
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
   }
+}
+
+TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReported) {
+  // A device that is always full, where the system has one.
+  const std::string full = "/dev/full";
+  if (!std::filesystem::exists(full)) GTEST_SKIP() << "no always-full device here";
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  const int32_t result = WriteAdl(full, project, sources, FixedEnvironment());
+  EXPECT_NE(result, 0);
+  EXPECT_NE(result, -1);
+  const auto messages = ui_.ui().Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(result) + ")");
 }
 
 TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {

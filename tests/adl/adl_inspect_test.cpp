@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "adl/adl_inspect.h"
+#include "adl_test_support.h"
+
+namespace tovak {
+namespace {
+
+TEST(AdlInspectTest, PrintsWhatTheReaderUnderstood) {
+  test::ScriptedUiScope ui;
+  std::ostringstream out;
+  ASSERT_EQ(InspectAdlFile(TOVAK_SOURCE_DIR "/tests/adl/data/golden.adl", out), 0);
+  const std::string text = out.str();
+  const char* expected[] = {
+      "Title: \"Golden Test\"\n",
+      "Sample rate: S48000 (code 0x02)\n",
+      "Frame rate: 25 fps timecode (code 1)\n",
+      "Tracks: 3 (track count 3)\n",
+      "  Track 2 \"TRACK\": 0 events, 0 gain points\n",
+      "  Source 2: \"c:/TovakOMF/0002.wav\"\n",
+      "Events: 3\n",
+      "  Event 3 (clip) on track 3: \"Bed\"\n",
+      "      destination -48000 (23.59.59.00/0000), length 96000 (00.00.02.00/0000)\n",
+      "      gain -3.50 dB, M flag 1\n",
+      "Gain points: 3\n",
+      "  Track 3: 0 (00.00.00.00/0000) 2.50 dB\n",
+  };
+  for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+}
+
+TEST(AdlInspectTest, AFileThatCannotBeReadGivesOne) {
+  test::ScriptedUiScope ui;
+  test::TempDir dir;
+  std::ostringstream out;
+  EXPECT_EQ(InspectAdlFile((dir / "missing.adl").string(), out), 1);
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_EQ(ui.ui().Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tovak
