@@ -299,7 +299,7 @@ omfErr_t BentoWriter::EmitRow(const TocRow& row) {
     e[22] = bigEndian_ ? 0 : uint8_t(flags), e[23] = bigEndian_ ? uint8_t(flags) : 0;
     return file_.Write(e, 24);
   }
-  uint8_t e[16];
+  uint8_t e[18];  // an 01 entry and the 04 generation that may follow it
   size_t n;
   bool newObject = row.object != prevObject_;
   if (newObject) {
