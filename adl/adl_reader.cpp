@@ -199,7 +199,14 @@ int32_t AdlReader::ReadGain() {
 
 int32_t AdlReader::ReadRemark() {
   std::string word;
-  if (scanner_.ReadWord(&word, 10) == 0 && word == "NAME") scanner_.ReadName(pending_.name, 255);
+  if (scanner_.ReadWord(&word, 10) != 0) {
+    // A remark is free text: one that is not "NAME" (a longer word, or no
+    // word at all) has no meaning for us, and must not end the reading of
+    // everything after it.
+    scanner_.ClearStatus();
+    return 0;
+  }
+  if (word == "NAME") scanner_.ReadName(pending_.name, 255);
   return scanner_.Status();
 }
 
@@ -275,10 +282,19 @@ int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources) 
     if (!scanner.Open(path)) throw AdlScanError{kAdlCannotOpen};
     AdlReader reader(project, sources, scanner);
     // A handler that stops the parse ends the reading early, keeping what
-    // came before it; the last entry is still committed.
-    scanner.Parse(AdlParseTables, &AdlReader::Callback, &reader);
+    // came before it; the last entry is still committed. The user is told,
+    // so that a project cut short is never taken for the whole one.
+    const int32_t stopped = scanner.Parse(AdlParseTables, &AdlReader::Callback, &reader);
+    // The scanner counts the line feeds it has read; the stop lies on the
+    // line after them.
+    const uint32_t stopLine = scanner.LineNumber() + 1;
     scanner.Close();
     reader.CommitEntry();
+    if (stopped != 0)
+      ReportMessage(nullptr,
+                    "AES31 ADL read only up to line " + std::to_string(stopLine) +
+                        ": a value there could not be read. What came before it is kept; the rest is left out.",
+                    kCaption, MessageIcon::Warning);
     return 0;
   } catch (const AdlScanError& error) {
     code = error.code;

@@ -65,6 +65,8 @@ class AdlScanner {
   // A destination that is null only checks the token type.
   virtual int32_t ReadToken(TokenType type, std::string* destination, size_t size);
   virtual int32_t Status();
+  // Forgets a failed read, so that the reads after it can succeed again.
+  void ClearStatus() { status_ = 0; }
   virtual uint32_t ReadUnsigned();
   virtual uint32_t ReadNumber();
   virtual int32_t ReadHundredths();

@@ -122,24 +122,24 @@ Event* AddEvent(Project& project, Event& templ, int32_t* status) {
       return nullptr;
     }
   }
-  std::unique_ptr<Event> event;
+  Event* stored = nullptr;
   try {
-    event = std::make_unique<Event>();
-    track->events.reserve(track->events.size() + 1);
+    auto event = std::make_unique<Event>(templ);
+    stored = event.get();
+    // On failure the list is left as it was and the Event is freed.
+    track->events.push_back(std::move(event));
   } catch (const std::bad_alloc&) {
     setStatus(kStatusOutOfMemory);
     return nullptr;
   }
   project.lastEventId += 1;
   templ.id = project.lastEventId;
-  *event = templ;
-  event->name = CutText(event->name, kClipNameMax);
-  if (event->kind != kEventTransition) {
-    event->fadeInLength = std::min(event->fadeInLength, event->length);
-    event->fadeOutLength = std::min(event->fadeOutLength, event->length - event->fadeInLength);
+  stored->id = project.lastEventId;
+  stored->name = CutText(stored->name, kClipNameMax);
+  if (stored->kind != kEventTransition) {
+    stored->fadeInLength = std::min(stored->fadeInLength, stored->length);
+    stored->fadeOutLength = std::min(stored->fadeOutLength, stored->length - stored->fadeInLength);
   }
-  Event* stored = event.get();
-  track->events.push_back(std::move(event));  // cannot throw: room reserved above
   setStatus(0);
   return stored;
 }

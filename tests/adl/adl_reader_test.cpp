@@ -148,8 +148,20 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
                  Cut("1", "1", "\"two\"", at1, at1, at3) + "\r\n(Entry) 3 " + Cut("1", "1", "1", at1, at1, at3)),
        [](const ReadResult& r) {
          EXPECT_EQ(r.result, 0);
-         EXPECT_TRUE(r.messages.empty());
          EXPECT_EQ(r.events.size(), 1u);
+         // The user learns that the project was cut short, and where.
+         ASSERT_EQ(r.messages.size(), 1u);
+         EXPECT_EQ(r.messages[0].caption, "AES31 Import");
+         EXPECT_EQ(r.messages[0].icon, MessageIcon::Warning);
+         EXPECT_NE(r.messages[0].text.find("line 11"), std::string::npos) << r.messages[0].text;
+       }},
+      {"a remark of any length is free text and the reading goes on after it",
+       EventList("(Entry) 1 " + Cut("1", "1", "1", at1, at1, at3) + "\r\n(Rem) SOURCE_FILE_NAME \"long remark\"" +
+                 "\r\n(Rem) \"quoted\"\r\n(Entry) 2 " + Cut("1", "1", "1", at1, at1, at3)),
+       [](const ReadResult& r) {
+         EXPECT_EQ(r.result, 0);
+         EXPECT_EQ(r.events.size(), 2u);
+         EXPECT_TRUE(r.messages.empty());
        }},
       {"VERSION, PAN_LIST, MUTE_LIST and unknown blocks have no effect",
        // A word runs on to the next blank, so close tags after words stand apart.
