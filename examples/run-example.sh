@@ -12,3 +12,5 @@ echo "== settings dialog (nobody to answer here: cancelled, the block is shown a
 "$host" --library "$lib" settings
 echo "== option switches"
 "$host" --library "$lib" switches "-EmbedAudio -AudioWAV -BitDepthTo24bit -Silent"
+echo "== what the plug-in reads from the bundled session (examples/session.adl)"
+"$host" inspect "$(dirname "$0")/session.adl"
