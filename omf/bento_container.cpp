@@ -194,6 +194,10 @@ omfErr_t BentoContainer::ParseTocFormat1(const std::vector<uint8_t>& toc, std::s
     *detail = "the table of contents is not a whole number of 24-byte entries";
     return OM_ERR_BAD_TOC;
   }
+  // Every entry is one segment: sizing the tables once keeps their growth
+  // from doubling the memory a large file needs.
+  segments_.reserve(toc.size() / kEntry);
+  values_.reserve(toc.size() / kEntry);
   bool continuing = false;
   for (size_t pos = 0; pos < toc.size(); pos += kEntry) {
     const uint8_t* e = toc.data() + pos;
@@ -237,9 +241,38 @@ omfErr_t BentoContainer::ParseTocFormat1(const std::vector<uint8_t>& toc, std::s
   return OM_ERR_NONE;
 }
 
+namespace {
+
+// The segment entries of a byte-coded TOC, counted in a quick first pass so
+// that the tables are sized once. Damage is left to the real pass.
+size_t CountFormat2Segments(const std::vector<uint8_t>& toc, uint64_t block) {
+  size_t count = 0;
+  uint64_t pos = 0;
+  while (pos < toc.size()) {
+    const uint8_t code = toc[static_cast<size_t>(pos)];
+    if (code == 0x18) {
+      pos = (pos / block + 1) * block;
+      continue;
+    }
+    const int n = Format2DataSize(code);
+    if (n < 0) break;
+    if (code >= 0x05 && code != 0x0F && code != 0xFF) ++count;
+    pos += 1 + static_cast<uint64_t>(n);
+  }
+  return count;
+}
+
+}  // namespace
+
 omfErr_t BentoContainer::ParseTocFormat2(const std::vector<uint8_t>& toc, std::string* detail) {
   const uint64_t block = uint64_t{label_.bufSize} * 1024;
   const uint64_t size = toc.size();
+  if (block > 0) {
+    const size_t segments = CountFormat2Segments(toc, block);
+    // OMF values nearly always have one segment each.
+    segments_.reserve(segments);
+    values_.reserve(segments);
+  }
   uint32_t object = 0, property = 0, type = 0, pendingRef = 0;
   bool haveRow = false, valueOpen = false, secondValue = false;
   uint64_t pos = 0;
@@ -356,8 +389,11 @@ omfErr_t BentoContainer::ParseTocFormat2(const std::vector<uint8_t>& toc, std::s
 void BentoContainer::Index() {
   // Group by object, keeping TOC order inside each object (files write each
   // object's rows together, but readers must not rely on it).
-  std::stable_sort(values_.begin(), values_.end(),
-                   [](const BentoValue& a, const BentoValue& b) { return a.object < b.object; });
+  // They nearly always do, and sorting anyway would borrow a buffer as large
+  // as the table itself.
+  const auto byObject = [](const BentoValue& a, const BentoValue& b) { return a.object < b.object; };
+  if (!std::is_sorted(values_.begin(), values_.end(), byObject))
+    std::stable_sort(values_.begin(), values_.end(), byObject);
   objectIds_.clear();
   objectFirst_.clear();
   for (uint32_t i = 0; i < values_.size(); ++i) {

@@ -5,6 +5,7 @@
 // is per-object bookkeeping (classes, mob lists, MobID index).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -138,7 +139,12 @@ class OmfObjectFile {
   std::unordered_map<omfProperty_t, std::vector<uint32_t>> propertyIds_;
   std::unordered_map<uint32_t, omfProperty_t> propertyNumbers_;
   std::unordered_map<uint32_t, ValueKind> typeKinds_;
-  std::unordered_map<uint32_t, std::string> classes_;
+  // Classes met so far, each tag kept once; per object (by its position
+  // among the container's ids) the tag's number plus one, 0 until read.
+  // Far smaller than a map from id to text when files hold 100,000 objects.
+  std::deque<std::string> classTags_;
+  std::unordered_map<std::string, uint16_t> classTagNumbers_;
+  std::vector<uint16_t> objectClasses_;
   std::unordered_map<std::string, std::string> dictionaryParents_;
   std::unordered_map<std::string, std::vector<std::string>> classChains_;
   std::unordered_map<uint32_t, omfMobKind_t> mobKinds_;

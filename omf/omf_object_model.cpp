@@ -36,12 +36,26 @@ void OmfObjectFile::BuildClassDictionary() {
 }
 
 const std::string& OmfObjectFile::ClassOf(uint32_t object) {
-  auto it = classes_.find(object);
-  if (it != classes_.end()) return it->second;
+  const std::vector<uint32_t>& ids = bento_.objectIds();
+  auto at = std::lower_bound(ids.begin(), ids.end(), object);
+  if (at == ids.end() || *at != object) return kNoClass;
+  const size_t position = static_cast<size_t>(at - ids.begin());
+  if (objectClasses_.size() != ids.size()) objectClasses_.assign(ids.size(), 0);
+  if (uint16_t known = objectClasses_[position]; known != 0) return classTags_[known - 1];
   char tag[4];
   omfProperty_t p = is2x() ? OMFI_OOBJ_ObjClass : OMFI_ObjID;
   if (ReadClassID(object, p, tag) != OM_ERR_NONE) return kNoClass;
-  return classes_.emplace(object, std::string(tag, 4)).first->second;
+  std::string text(tag, 4);
+  auto found = classTagNumbers_.find(text);
+  if (found == classTagNumbers_.end()) {
+    // A file naming more classes than this is no OMF file; its objects
+    // simply stay unclassified.
+    if (classTags_.size() >= 0xFFFE) return kNoClass;
+    classTags_.push_back(text);
+    found = classTagNumbers_.emplace(text, static_cast<uint16_t>(classTags_.size())).first;
+  }
+  objectClasses_[position] = found->second;
+  return classTags_[found->second - 1];
 }
 
 std::vector<std::string> OmfObjectFile::ClassChain(const std::string& tag) {
