@@ -19,13 +19,13 @@ TovakExportSettingsBlock* OmfPlugin::ShowExportSettings(void* owner, uint32_t* s
     return &settingsBlock;
   }
   bitDepthOption = selection.bitDepth == 0 ? kBitDepthTo16 : selection.bitDepth == 2 ? kBitDepthKeep : kBitDepthTo24;
-  audioFormat = selection.audioFormat == 1 ? kAudioFormatAiff : kAudioFormatWave;
+  audioFormat = selection.audioFormat == 1 ? kAudioFileTypeAiff : kAudioFileTypeWave;
   editRateVideo = selection.editResolution == 1 ? 1 : 0;
   embedMedia = selection.fileOption == 0;
   omfVersion2 = selection.omfVersion == 1 ? 1 : 0;
 
   settingsBlock.external = embedMedia ? 0 : 1;
-  settingsBlock.aiff = audioFormat == kAudioFormatAiff ? 1 : 0;
+  settingsBlock.aiff = audioFormat == kAudioFileTypeAiff ? 1 : 0;
   settingsBlock.videoEditRate = editRateVideo == 1 ? 1 : 0;
   settingsBlock.bitDepth = bitDepthOption == kBitDepthTo16 ? 0 : bitDepthOption == kBitDepthTo24 ? 1 : 2;
   if (status) *status = 0;
@@ -60,8 +60,8 @@ void OmfPlugin::ApplySwitch(const std::string& text) {
   else if (name == "-embedaudio") embedMedia = true;
   else if (name == "-omfversion1") omfVersion2 = 0;
   else if (name == "-omfversion2") omfVersion2 = 1;
-  else if (name == "-audioaiff") audioFormat = kAudioFormatAiff;
-  else if (name == "-audiowav") audioFormat = kAudioFormatWave;
+  else if (name == "-audioaiff") audioFormat = kAudioFileTypeAiff;
+  else if (name == "-audiowav") audioFormat = kAudioFileTypeWave;
   else if (name == "-silent") silent = true;
 }
 

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tovak {
+#include "audio/audio_file_type.h"
 
-inline constexpr uint32_t kAudioFormatAiff = 0x41494646;  // 'AIFF'
-inline constexpr uint32_t kAudioFormatWave = 0x42574156;  // 'BWAV'
-inline constexpr uint32_t kAudioFormatSd2 = 0x53643266;   // 'Sd2f'
+namespace tovak {
 
 inline constexpr uint32_t kBitDepthTo16 = 0;
 inline constexpr uint32_t kBitDepthTo24 = 4;
@@ -24,7 +22,7 @@ class ExportWriter {
   // Writes the OMF file; 0 on success. Leaves errorCode set on failure.
   virtual int32_t Run(const std::string& targetPath) = 0;
 
-  uint32_t audioFormat = kAudioFormatWave;
+  uint32_t audioFormat = kAudioFileTypeWave;
   uint32_t embedMedia = 0;
   uint32_t videoEditRate = 0;
   uint32_t omfVersion2 = 1;

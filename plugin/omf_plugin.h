@@ -64,7 +64,7 @@ class OmfPlugin final : public TovakPluginInterface {
   Project project;
   int32_t exportResult = 0;
   WindowHandle ownerWindow = nullptr;
-  uint32_t audioFormat = kAudioFormatAiff;
+  uint32_t audioFormat = kAudioFileTypeAiff;
   uint32_t bitDepthOption = kBitDepthKeep;
   std::string targetPath;
   HostAccessTable hostAccess;

@@ -17,17 +17,17 @@ TEST_F(PluginFlowTest, OptionSwitchesApplyFromLastToFirstAndLeaveTheBlock) {
     uint32_t format, depth, videoRate, omf2;
   };
   const Case cases[] = {
-      {"-EmbedAudio -Silent -AudioWAV", true, true, kAudioFormatWave, kBitDepthKeep, 0, 1},
-      {"-embedaudio   ", true, false, kAudioFormatAiff, kBitDepthKeep, 0, 1},
-      {"-EMBEDAUDIO-ExternalAudio", true, false, kAudioFormatAiff, kBitDepthKeep, 0, 1},
-      {"-ExternalAudio -EmbedAudio", false, false, kAudioFormatAiff, kBitDepthKeep, 0, 1},
-      {"no switches at all", false, false, kAudioFormatAiff, kBitDepthKeep, 0, 1},
-      {"x-Silent", false, true, kAudioFormatAiff, kBitDepthKeep, 0, 1},
-      {"-BitDepthTo16bit -BitDepthTo24bit", false, false, kAudioFormatAiff, kBitDepthTo16, 0, 1},
-      {"-BitDepthTo24bit -VideoEditResolution -OMFVersion1", false, false, kAudioFormatAiff, kBitDepthTo24, 1, 0},
-      {"-Unknown -BitDepthNoChange -AudioEditResolution -OMFVersion2 -", false, false, kAudioFormatAiff,
+      {"-EmbedAudio -Silent -AudioWAV", true, true, kAudioFileTypeWave, kBitDepthKeep, 0, 1},
+      {"-embedaudio   ", true, false, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
+      {"-EMBEDAUDIO-ExternalAudio", true, false, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
+      {"-ExternalAudio -EmbedAudio", false, false, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
+      {"no switches at all", false, false, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
+      {"x-Silent", false, true, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
+      {"-BitDepthTo16bit -BitDepthTo24bit", false, false, kAudioFileTypeAiff, kBitDepthTo16, 0, 1},
+      {"-BitDepthTo24bit -VideoEditResolution -OMFVersion1", false, false, kAudioFileTypeAiff, kBitDepthTo24, 1, 0},
+      {"-Unknown -BitDepthNoChange -AudioEditResolution -OMFVersion2 -", false, false, kAudioFileTypeAiff,
        kBitDepthKeep, 0, 1},
-      {"-Silentx -Embed Audio", false, false, kAudioFormatAiff, kBitDepthKeep, 0, 1},
+      {"-Silentx -Embed Audio", false, false, kAudioFileTypeAiff, kBitDepthKeep, 0, 1},
   };
   for (const Case& c : cases) {
     OmfPlugin fresh;
@@ -52,7 +52,7 @@ TEST_F(PluginFlowTest, SettingsDialogCancelKeepsTheBlock) {
   const uint8_t expected[20] = {20, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_EQ(sizeof *block, 20u);
   EXPECT_EQ(std::memcmp(block, expected, 20), 0);
-  EXPECT_EQ(plugin->audioFormat, kAudioFormatAiff);  // untouched by Cancel
+  EXPECT_EQ(plugin->audioFormat, kAudioFileTypeAiff);  // untouched by Cancel
 }
 
 TEST_F(PluginFlowTest, SettingsDialogOpensAtItsDefaultsAndOkTransfersTheSelection) {
@@ -66,7 +66,7 @@ TEST_F(PluginFlowTest, SettingsDialogOpensAtItsDefaultsAndOkTransfersTheSelectio
   EXPECT_EQ(shown.fileOption, 1);
   EXPECT_EQ(shown.audioFormat, 0);
   EXPECT_EQ(shown.bitDepth, 2);
-  EXPECT_EQ(plugin->audioFormat, kAudioFormatWave);  // the dialog showed WAVE
+  EXPECT_EQ(plugin->audioFormat, kAudioFileTypeWave);  // the dialog showed WAVE
   EXPECT_FALSE(plugin->embedMedia);
   EXPECT_EQ(block->aiff, 0u);
   EXPECT_EQ(block->external, 1);
@@ -78,7 +78,7 @@ TEST_F(PluginFlowTest, SettingsDialogOpensAtItsDefaultsAndOkTransfersTheSelectio
   EXPECT_EQ(status, 0u);
   EXPECT_TRUE(plugin->embedMedia);
   EXPECT_EQ(plugin->editRateVideo, 1u);
-  EXPECT_EQ(plugin->audioFormat, kAudioFormatAiff);
+  EXPECT_EQ(plugin->audioFormat, kAudioFileTypeAiff);
   EXPECT_EQ(plugin->bitDepthOption, kBitDepthTo24);
   EXPECT_EQ(plugin->omfVersion2, 0u);
   const uint8_t expected[20] = {20, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -164,8 +164,8 @@ TEST_F(PluginFlowTest, ExportRunsOnTheWorkerAndReportsCompletionOnce) {
   EXPECT_EQ(writer->embedMedia, 1u);
   EXPECT_EQ(writer->videoEditRate, 1u);
   EXPECT_EQ(writer->omfVersion2, 0u);
-  EXPECT_EQ(writer->audioFormat, kAudioFormatWave);
-  EXPECT_EQ(plugin->hostAccess.audioFormat, kAudioFormatWave);
+  EXPECT_EQ(writer->audioFormat, kAudioFileTypeWave);
+  EXPECT_EQ(plugin->hostAccess.audioFormat, kAudioFileTypeWave);
   EXPECT_EQ(plugin->hostAccess.bitDepthOption, kBitDepthTo24);
   EXPECT_EQ(plugin->hostAccess.sampleRateCode, 1u);  // what the ADL reader set
   EXPECT_EQ(plugin->hostAccess.readAudioFn, readAudio);
