@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "adl/adl_inspect.h"
+#include "adl/adl_listing.h"
 #include "host/host_commands.h"
-#include "omf/omf_inspect.h"
+#include "omf/omf_listing.h"
 #include "omf/omf_toolkit.h"
 
 namespace tovak::host {

@@ -1,4 +1,4 @@
-#include "adl/adl_inspect.h"
+#include "adl/adl_listing.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "adl/adl_inspect.h"
+#include "adl/adl_listing.h"
 #include "adl_test_support.h"
 
 namespace tovak {

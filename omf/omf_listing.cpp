@@ -1,4 +1,4 @@
-#include "omf/omf_inspect.h"
+#include "omf/omf_listing.h"
 
 #include <algorithm>
 #include <string>
