@@ -35,9 +35,11 @@ bool OmfPlugin::GetSourceFormat(uint32_t sourceIndex, uint32_t* channelCount, ui
   // Each embedded Source is one media track.
   if (channelCount) *channelCount = 1;
   if (sampleSizeBits) *sampleSizeBits = reader->sampleSize;
+  // In 64 bits: a file's rate of -2^31 / -1 would trap in 32.
   if (sampleRate)
-    *sampleRate = reader->rateDenominator != 0 ? static_cast<double>(reader->rateNumerator / reader->rateDenominator)
-                                               : 0.0;
+    *sampleRate = reader->rateDenominator != 0
+                      ? static_cast<double>(int64_t{reader->rateNumerator} / int64_t{reader->rateDenominator})
+                      : 0.0;
   if (zero32) *zero32 = 0;
   if (sampleCount) *sampleCount = reader->sampleCount;
   if (zero64) *zero64 = 0;

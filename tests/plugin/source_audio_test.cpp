@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "omf/omf_toolkit.h"
@@ -146,6 +147,27 @@ TEST(SourceAudio, MissingMobOrFileIsRefusedEachTime) {
   int32_t error = 0;
   EXPECT_EQ(GetSourceReader(plugin.importSources, *plugin.importSources.sources[0], &error), nullptr);
   EXPECT_EQ(error, OM_ERR_BROKEN_SOURCE);
+}
+
+TEST(SourceAudio, RateQuotientOfAHostileFileDoesNotOverflow) {
+  struct Case {
+    int32_t numerator, denominator;
+    double expected;
+  };
+  const Case cases[] = {{44100, 1, 44100.0}, {2997, 100, 29.0}, {INT32_MIN, -1, 2147483648.0}, {48000, 0, 0.0}};
+  for (const Case& c : cases) {
+    OmfPlugin plugin;
+    auto source = std::make_unique<Source>();
+    source->embedded = 1;
+    plugin.importSources.container = std::make_unique<MediaContainer>();
+    source->reader = std::make_unique<SourceReader>(*plugin.importSources.container);
+    source->reader->rateNumerator = c.numerator;
+    source->reader->rateDenominator = c.denominator;
+    plugin.importSources.sources.push_back(std::move(source));
+    double rate = -1;
+    ASSERT_TRUE(plugin.GetSourceFormat(0, nullptr, nullptr, &rate, nullptr, nullptr, nullptr));
+    EXPECT_EQ(rate, c.expected) << c.numerator << "/" << c.denominator;
+  }
 }
 
 }  // namespace
