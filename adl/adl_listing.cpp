@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "adl/adl_reader.h"
-#include "adl/frame_rate.h"
-#include "adl/sample_rate.h"
-#include "adl/timecode.h"
+#include "time/frame_rate.h"
+#include "time/sample_rate.h"
+#include "time/timecode.h"
 #include "model/project.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "adl/frame_rate.h"
-#include "adl/timecode.h"
+#include "time/frame_rate.h"
+#include "time/timecode.h"
 #include "platform/urls.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

@@ -1,3 +1,6 @@
+// Folder adl/: the AES31 ADL scanner, reader, writer and listing. Includes
+// model/ and everything below it (audio/, time/, platform/, bytes/).
+//
 // Reads the AES31 ADL file the host writes for an export into a Project and
 // the export SourceList.
 #pragma once
@@ -6,7 +9,7 @@
 
 #include "adl/adl_scanner.h"
 #include "model/project.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "adl/timecode.h"
+#include "time/timecode.h"
 
 namespace tovak {
 

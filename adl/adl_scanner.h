@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "adl/frame_rate.h"
-#include "adl/sample_rate.h"
+#include "time/frame_rate.h"
+#include "time/sample_rate.h"
 
 namespace tovak {
 

@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <system_error>
 
-#include "adl/timecode.h"
+#include "time/timecode.h"
 #include "audio/audio_file_reader.h"
 #include "platform/module_version.h"
 #include "platform/urls.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "adl/frame_rate.h"
-#include "adl/sample_rate.h"
+#include "time/frame_rate.h"
+#include "time/sample_rate.h"
 #include "model/project.h"
 #include "platform/guid.h"
 #include "platform/utc_time.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 

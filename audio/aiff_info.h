@@ -2,15 +2,11 @@
 // type is not examined).
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
 #include "audio/audio_file_info.h"
+#include "bytes/byte_source.h"
 
 namespace tovak {
-
-// An 80-bit IEEE 754 extended number, most significant byte first. An
-// exponent of all ones gives HUGE_VAL (an infinity) with the sign.
-double ExtendedToDouble(const uint8_t bytes[10]);
 
 // What the chunk walk found.
 struct AiffChunkValues {
@@ -22,11 +18,11 @@ struct AiffChunkValues {
   uint32_t dataOffset = 0;  // SSND data position plus its offset field
 };
 
-// Walks the chunks of `file` (positioned at its start) within the first
+// Walks the chunks of `file` within the first
 // FORM's size, until FORM, COMM and SSND have all been seen, in any order.
 // 32 on a read error reported by the C library, otherwise 0; `values.found`
 // says whether all three were seen intact.
-int32_t WalkAiffChunks(std::FILE* file, AiffChunkValues& values);
+int32_t WalkAiffChunks(ByteSource& file, AiffChunkValues& values);
 
 // Fills `info` from the AIFF file at `path`: 0; 22 when the file does not
 // start with FORM, its FORM lacks COMM or SSND, COMM gives no channels, or the sample data start past

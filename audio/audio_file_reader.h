@@ -1,3 +1,6 @@
+// Folder audio/: the audio facts of WAV, Broadcast WAVE and AIFF files on
+// disk. Includes bytes/ and time/ only.
+//
 // Entry point for the audio facts of a media file on disk.
 #pragma once
 #include <cstdint>

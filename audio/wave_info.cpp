@@ -1,21 +1,15 @@
 #include "audio/wave_info.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "adl/sample_rate.h"
 #include "audio/audio_status.h"
-#include "audio/file_bytes.h"
-#include "audio/riff_chunks.h"
 #include "audio/sample_format.h"
+#include "bytes/byte_order.h"
+#include "bytes/chunk_walker.h"
+#include "time/sample_rate.h"
 
 namespace tovak {
 namespace {
-
-using audio_detail::LoadLe16;
-using audio_detail::LoadLe32;
-using audio_detail::LoadLe64;
 
 // Enough for the whole BWF "bext" fields up to the reserved area; "fmt "
 // needs its first 16 bytes.
@@ -32,10 +26,6 @@ struct WaveWalk {
   uint8_t buffer[kBextCapacity];
 };
 
-bool IsChunk(const RiffChunkHeader& header, const char* id) {
-  return std::memcmp(header.id, id, 4) == 0;
-}
-
 uint32_t SampleFormatFromBits(uint32_t bits) {
   switch (bits) {
     case 16: return kSampleFormat16Bit;
@@ -45,34 +35,23 @@ uint32_t SampleFormatFromBits(uint32_t bits) {
   }
 }
 
-int WaveChunk(int phase, const RiffChunkHeader& header, uint64_t position,
-              RiffReadBuffer& buffer, void* context) {
-  auto& walk = *static_cast<WaveWalk*>(context);
-  if (phase == kRiffPhaseHeader) {
-    if (IsChunk(header, "bext") || IsChunk(header, "fmt ")) {
-      buffer.data = walk.buffer;
-      buffer.capacity = IsChunk(header, "bext") ? kBextCapacity : kFmtCapacity;
-      return kRiffRead;
-    }
-    if (IsChunk(header, "data")) {
-      walk.dataSize = header.size;
-      walk.dataOffset = position;
-    }
-    return kRiffSkip;
-  }
-  if (phase != kRiffPhaseData) return kRiffError;
-  const uint8_t* bytes = buffer.data;
-  if (IsChunk(header, "bext")) {
+void ReadWaveChunk(ByteSource& file, const Chunk& chunk, WaveWalk& walk) {
+  if (chunk.Is("bext")) {
+    ReadChunkData(file, chunk, walk.buffer, kBextCapacity);
     // A 64-bit sample count: long recordings at high rates pass 2^32.
-    walk.info.timeReference = LoadLe64(bytes + kBextTimeReference);
-  } else if (IsChunk(header, "fmt ")) {
+    walk.info.timeReference = LoadLe64(walk.buffer + kBextTimeReference);
+  } else if (chunk.Is("fmt ")) {
+    ReadChunkData(file, chunk, walk.buffer, kFmtCapacity);
+    const uint8_t* bytes = walk.buffer;
     walk.info.sampleRateCode = SampleRateCodeFromHz(LoadLe32(bytes + 4));
     walk.info.channelCount = LoadLe16(bytes + 2);
     walk.blockAlign = LoadLe16(bytes + 12);
     walk.bitsPerSample = LoadLe16(bytes + 14);
     walk.info.sampleFormat = SampleFormatFromBits(walk.bitsPerSample);
+  } else if (chunk.Is("data")) {
+    walk.dataSize = chunk.size;
+    walk.dataOffset = chunk.body;
   }
-  return kRiffGoOn;
 }
 
 uint64_t FrameCount(const WaveWalk& walk, uint64_t dataSize) {
@@ -90,19 +69,24 @@ uint64_t FrameCount(const WaveWalk& walk, uint64_t dataSize) {
 }  // namespace
 
 int32_t ReadWaveInfo(const char* path, AudioFileInfo& info) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return kAudioReadError;
+  FileByteSource file(path);
+  if (!file.Opened()) return kAudioReadError;
+  uint8_t header[12];
+  if (file.ReadAt(0, header, sizeof header) != sizeof header || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0)
+    return file.Failed() ? kAudioReadError : kAudioNotReadable;
+
   WaveWalk walk;
-  int32_t status = WalkRiffChunks(file, "WAVE", WaveChunk, &walk);
-  std::fclose(file);
-  if (status != 0) return status;
+  const ChunkWalkEnd end = WalkChunks(file, ChunkWalk{}, [&](const Chunk& chunk) {
+    ReadWaveChunk(file, chunk, walk);
+    return ChunkAction::kNext;
+  });
+  if (end == ChunkWalkEnd::kReadError) return kAudioReadError;
   if (walk.info.channelCount == 0 || walk.dataOffset > UINT32_MAX) return kAudioNotReadable;
 
   uint64_t dataSize = walk.dataSize;
-  std::error_code error;
-  const uint64_t fileSize = std::filesystem::file_size(path, error);
-  if (!error && walk.dataOffset + dataSize > fileSize)
-    dataSize = fileSize > walk.dataOffset ? fileSize - walk.dataOffset : 0;
+  if (walk.dataOffset + dataSize > file.Size())
+    dataSize = file.Size() > walk.dataOffset ? file.Size() - walk.dataOffset : 0;
 
   walk.info.frameCount = FrameCount(walk, dataSize);
   walk.info.dataOffset = static_cast<uint32_t>(walk.dataOffset);

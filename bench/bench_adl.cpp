@@ -11,7 +11,7 @@
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
 #include "model/project.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "omf/omf_handles.h"
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_handles.h"
+#include "omf/toolkit/omf_toolkit.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "omf/omf_object_file.h"
-#include "omf/omf_toolkit.h"
-#include "omf/omf_toolkit_create.h"
+#include "omf/objects/omf_object_file.h"
+#include "omf/toolkit/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit_create.h"
 
 namespace {
 

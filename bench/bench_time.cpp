@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "adl/frame_rate.h"
-#include "adl/timecode.h"
+#include "time/frame_rate.h"
+#include "time/timecode.h"
 
 namespace {
 

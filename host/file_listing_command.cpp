@@ -8,8 +8,8 @@
 
 #include "adl/adl_listing.h"
 #include "host/host_commands.h"
-#include "omf/omf_listing.h"
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_listing.h"
+#include "omf/toolkit/omf_toolkit.h"
 
 namespace tovak::host {
 

@@ -1,3 +1,6 @@
+// Folder model/: the interchange project and the media-source list it names,
+// with the host-access record. Includes audio/, time/, platform/ and bytes/.
+//
 // The interchange project: the one in-memory record every conversion passes
 // through. Positions, offsets and lengths are unsigned sample counts at the
 // project's sample rate; a position before zero is kept as its two's

@@ -1,3 +1,7 @@
+// Folder platform/: everything platform-specific (user interface, messages,
+// files, volumes, clock, GUID, paths and URLs, module version). Bottom level:
+// includes only the standard library and the system.
+//
 // The user interface the converters and the plug-in object talk to: message
 // boxes, the open-file, settings and locate dialogs, and the surface a
 // progress window draws on. One implementation is current at a time: the

@@ -2,7 +2,7 @@
 
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

@@ -9,7 +9,7 @@
 #include "model/project.h"
 #include "platform/user_interface.h"
 #include "plugin/export_writer.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "plugin/omf_plugin.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plugin/omf_plugin.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

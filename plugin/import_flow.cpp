@@ -1,6 +1,6 @@
 // Import (slot 8): OMF file in, ADL file out for the host to open.
 #include "plugin/omf_plugin.h"
-#include "plugin/report_message.h"
+#include "platform/report_message.h"
 
 namespace tovak {
 

@@ -1,3 +1,6 @@
+// Folder plugin/: the exported object, its flows and the host header. Top of
+// the library: includes any folder below it.
+//
 // The object the host drives: 21 operations in slot order, the settings of
 // an export, the import and export flows and the export worker.
 #pragma once
@@ -12,8 +15,8 @@
 #include "platform/user_interface.h"
 #include "plugin/conversion_steps.h"
 #include "plugin/export_writer.h"
-#include "plugin/host_access.h"
-#include "plugin/source_list.h"
+#include "model/host_access.h"
+#include "model/source_list.h"
 #include "plugin/tovakomf_host.h"
 
 namespace tovak {

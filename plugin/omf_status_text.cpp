@@ -1,4 +1,4 @@
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit.h"
 #include "plugin/conversion_steps.h"
 
 namespace tovak {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit.h"
 
 namespace tovak {
 
@@ -135,14 +135,14 @@ SourceReader* GetSourceReader(SourceList& list, Source& source, int32_t* error) 
   if (!list.container) list.container = std::make_unique<MediaContainer>();
   if (!source.reader) {
     // A reader whose open failed is not kept, so the next call tries again.
-    auto reader = std::make_unique<SourceReader>(*list.container);
+    auto reader = std::make_unique<SourceReader>(static_cast<MediaContainer&>(*list.container));
     const int32_t status = reader->Open(source.path, source.mediaId);
     if (error) *error = status;
     if (status != 0) return nullptr;
     source.reader = std::move(reader);
   }
   if (error) *error = 0;
-  return source.reader.get();
+  return static_cast<SourceReader*>(source.reader.get());
 }
 
 }  // namespace tovak

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 
 // The OMF file that holds the embedded media of one source list, opened on
 // first need and kept open until the list is cleared.
-class MediaContainer {
+class MediaContainer : public OpenMedia {
  public:
   MediaContainer();
-  ~MediaContainer();
+  ~MediaContainer() override;
   MediaContainer(const MediaContainer&) = delete;
   MediaContainer& operator=(const MediaContainer&) = delete;
 
@@ -26,10 +26,10 @@ class MediaContainer {
 };
 
 // One open embedded media track.
-class SourceReader {
+class SourceReader : public OpenMedia {
  public:
   explicit SourceReader(MediaContainer& container);
-  ~SourceReader();
+  ~SourceReader() override;
   SourceReader(const SourceReader&) = delete;
   SourceReader& operator=(const SourceReader&) = delete;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "adl/adl_reader.h"
-#include "adl/frame_rate.h"
+#include "time/frame_rate.h"
 #include "adl_test_support.h"
 #include "model/project.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 namespace {

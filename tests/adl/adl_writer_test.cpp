@@ -6,11 +6,11 @@
 
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
-#include "adl/frame_rate.h"
-#include "adl/timecode.h"
+#include "time/frame_rate.h"
+#include "time/timecode.h"
 #include "adl_test_support.h"
 #include "model/project.h"
-#include "plugin/source_list.h"
+#include "model/source_list.h"
 
 namespace tovak {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/aiff_info.h"
+#include "bytes/byte_order.h"
 #include "audio/audio_file_reader.h"
 #include "audio/audio_status.h"
 #include "audio_fixture_bytes.h"

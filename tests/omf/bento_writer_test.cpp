@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "omf/bento_container.h"
-#include "omf/bento_writer.h"
-#include "omf/omf_write_status.h"
+#include "omf/container/bento_container.h"
+#include "omf/container/bento_writer.h"
+#include "omf/objects/omf_write_status.h"
 #include "support/test_support.h"
 
 namespace tovak::omf {
@@ -32,7 +32,7 @@ TEST(BentoWriter, SmallestContainerIsExactlyTheDocumentedBytes) {
   test::TempDir dir;
   std::string path = (dir / "small.omf").string();
   BentoWriter w;
-  ASSERT_EQ(w.Create(path, BentoTocForm::kByteCoded, false), OM_ERR_NONE);
+  ASSERT_EQ(w.Create(path, BentoTocForm::kByteCoded, false), BentoStatus::kOk);
   auto set = [&](const char* prop, const char* type, std::string bytes, BentoRefs refs = BentoRefs::kNone) {
     uint32_t p = w.PropertyId(prop);
     uint32_t t = w.TypeId(type);
@@ -44,7 +44,7 @@ TEST(BentoWriter, SmallestContainerIsExactlyTheDocumentedBytes) {
   set("OMFI:HEAD:Version", "omfi:VersionType", std::string("\x02\x00", 2));
   set("OMFI:HEAD:Mobs", "omfi:ObjRefArray", std::string(2, '\0'), BentoRefs::kArray);
   set("OMFI:HEAD:MediaData", "omfi:ObjRefArray", std::string(2, '\0'), BentoRefs::kArray);
-  ASSERT_EQ(w.Close(), OM_ERR_NONE);
+  ASSERT_EQ(w.Close(), BentoStatus::kOk);
   std::vector<uint8_t> expected = FromHex(
       "0000002f004f4d46493a4f4f424a3a4f626a436c617373006f6d66693a436c61"
       "73734944004f4d46493a484541443a427974654f72646572006f6d66693a496e"
@@ -84,7 +84,7 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
   test::TempDir dir;
   std::string path = (dir / "c.omf").string();
   BentoWriter w;
-  ASSERT_EQ(w.Create(path, c.form, c.bigEndian), OM_ERR_NONE);
+  ASSERT_EQ(w.Create(path, c.form, c.bigEndian), BentoStatus::kOk);
   uint32_t pName = w.PropertyId("OMFI:Test:Name");
   uint32_t pRef = w.PropertyId("OMFI:Test:Ref");
   uint32_t pData = w.PropertyId("OMFI:Test:Data");
@@ -115,14 +115,14 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
   w.SetValue(1, w.PropertyId("OMFI:Test:List"), tArray, array, BentoRefs::kArray);
   // A streamed value with its first bytes patched after the rest.
   uint32_t media = w.NewObject();
-  ASSERT_EQ(w.BeginStream(media, pData, tBytes), OM_ERR_NONE);
+  ASSERT_EQ(w.BeginStream(media, pData, tBytes), BentoStatus::kOk);
   std::vector<uint8_t> bytes(100000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
-  ASSERT_EQ(w.WriteStream("XXXX", 4), OM_ERR_NONE);
-  ASSERT_EQ(w.WriteStream(bytes.data() + 4, bytes.size() - 4), OM_ERR_NONE);
-  ASSERT_EQ(w.PatchStream(0, bytes.data(), 4), OM_ERR_NONE);
-  ASSERT_EQ(w.EndStream(), OM_ERR_NONE);
-  ASSERT_EQ(w.Close(), OM_ERR_NONE);
+  ASSERT_EQ(w.WriteStream("XXXX", 4), BentoStatus::kOk);
+  ASSERT_EQ(w.WriteStream(bytes.data() + 4, bytes.size() - 4), BentoStatus::kOk);
+  ASSERT_EQ(w.PatchStream(0, bytes.data(), 4), BentoStatus::kOk);
+  ASSERT_EQ(w.EndStream(), BentoStatus::kOk);
+  ASSERT_EQ(w.Close(), BentoStatus::kOk);
 
   std::vector<uint8_t> file = test::ReadFileBytes(path);
   ASSERT_GE(file.size(), 24u);
@@ -136,7 +136,7 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
 
   BentoContainer r;
   std::string detail;
-  ASSERT_EQ(r.Open(path, &detail), OM_ERR_NONE) << detail;
+  ASSERT_EQ(r.Open(path, &detail), BentoStatus::kOk) << detail;
   EXPECT_TRUE(r.warnings().empty()) << r.warnings().front();
   EXPECT_EQ(r.bigEndian(), be);
   // Object 1 first, its container properties 2..6 in order, 4 and 5 true.
@@ -152,7 +152,7 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
   EXPECT_EQ(r.Segments(head[3])[0].offset, 0u);
   EXPECT_EQ(r.Segments(head[3])[0].length, file.size());
   std::vector<uint8_t> v8;
-  ASSERT_EQ(r.ReadValueBytes(head[0], 4, &v8), OM_ERR_NONE);
+  ASSERT_EQ(r.ReadValueBytes(head[0], 4, &v8), BentoStatus::kOk);
   EXPECT_GT(C32(v8.data(), be), r.objectIds().back());
 
   EXPECT_EQ(r.PropertyName(pName), "OMFI:Test:Name");
@@ -161,20 +161,20 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
     const BentoValue* v = r.FindValue(ids[static_cast<size_t>(i)], pName);
     ASSERT_NE(v, nullptr);
     std::vector<uint8_t> s;
-    ASSERT_EQ(r.ReadValueBytes(*v, 100, &s), OM_ERR_NONE);
+    ASSERT_EQ(r.ReadValueBytes(*v, 100, &s), BentoStatus::kOk);
     EXPECT_EQ(std::string(s.begin(), s.end()), std::string(static_cast<size_t>(i % 7), 'a' + char(i % 26)));
     if (i == 0) continue;
     const BentoValue* ref = r.FindValue(ids[static_cast<size_t>(i)], pRef);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->referenceList != 0, byteCoded);
-    ASSERT_EQ(r.ReadValueBytes(*ref, 4, &s), OM_ERR_NONE);
+    ASSERT_EQ(r.ReadValueBytes(*ref, 4, &s), BentoStatus::kOk);
     EXPECT_EQ(r.ResolveKey(*ref, r.LoadC32(s.data())), ids[static_cast<size_t>(i - 1)]);
     if (byteCoded) {
       // The recording object maps the key to the same id.
       const BentoValue* list = r.FindValue(ref->referenceList, 31);
       ASSERT_NE(list, nullptr);
       std::vector<uint8_t> entry;
-      ASSERT_EQ(r.ReadValueBytes(*list, 8, &entry), OM_ERR_NONE);
+      ASSERT_EQ(r.ReadValueBytes(*list, 8, &entry), BentoStatus::kOk);
       EXPECT_EQ(std::memcmp(entry.data(), s.data(), 4), 0);
       EXPECT_EQ(C32(entry.data() + 4, be), ids[static_cast<size_t>(i - 1)]);
     }
@@ -183,7 +183,7 @@ TEST_P(BentoWriterForms, WritesAContainerOurReaderReadsBackRowForRow) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->segmentCount, 1u);
   std::vector<uint8_t> back;
-  ASSERT_EQ(r.ReadValueBytes(*data, bytes.size(), &back), OM_ERR_NONE);
+  ASSERT_EQ(r.ReadValueBytes(*data, bytes.size(), &back), BentoStatus::kOk);
   EXPECT_EQ(back, bytes);
 
   // Every value of 4 bytes or fewer is immediate, every other one is a
@@ -239,21 +239,21 @@ TEST(BentoWriter, RefusesToPassTheSizeLimitAndLeavesNoFile) {
   test::TempDir dir;
   std::string path = (dir / "big.omf").string();
   BentoWriter w;
-  ASSERT_EQ(w.Create(path, BentoTocForm::kByteCoded, false), OM_ERR_NONE);
+  ASSERT_EQ(w.Create(path, BentoTocForm::kByteCoded, false), BentoStatus::kOk);
   w.file().SetSizeLimit(64 * 1024);
   uint32_t o = w.NewObject();
-  ASSERT_EQ(w.BeginStream(o, w.PropertyId("OMFI:Test:Data"), w.TypeId("omfi:DataValue")), OM_ERR_NONE);
+  ASSERT_EQ(w.BeginStream(o, w.PropertyId("OMFI:Test:Data"), w.TypeId("omfi:DataValue")), BentoStatus::kOk);
   std::vector<uint8_t> block(40000);
-  EXPECT_EQ(w.WriteStream(block.data(), block.size()), OM_ERR_NONE);
-  EXPECT_EQ(w.WriteStream(block.data(), block.size()), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(w.WriteStream(block.data(), block.size()), BentoStatus::kOk);
+  EXPECT_EQ(w.WriteStream(block.data(), block.size()), BentoStatus::kFileTooLarge);
   w.Discard();
   EXPECT_FALSE(std::filesystem::exists(path));
   // The table itself may not pass the limit either.
   BentoWriter w2;
-  ASSERT_EQ(w2.Create(path, BentoTocForm::kFixedEntries, false), OM_ERR_NONE);
+  ASSERT_EQ(w2.Create(path, BentoTocForm::kFixedEntries, false), BentoStatus::kOk);
   w2.file().SetSizeLimit(1000);
   for (int i = 0; i < 100; ++i) w2.SetValue(w2.NewObject(), w2.PropertyId("OMFI:Test:N"), w2.TypeId("omfi:Int32"), "abcd");
-  EXPECT_EQ(w2.Close(), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(w2.Close(), BentoStatus::kFileTooLarge);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -261,21 +261,21 @@ TEST(BentoWriter, BadPathAndCallsOutOfOrderFailCleanly) {
   test::TempDir dir;
   BentoWriter w;
   EXPECT_EQ(w.Create((dir / "no" / "such" / "x.omf").string(), BentoTocForm::kByteCoded, false),
-            OM_ERR_CREATE_FAILED);
-  EXPECT_EQ(w.Close(), OM_ERR_NOT_WRITABLE);
+            BentoStatus::kCreateFailed);
+  EXPECT_EQ(w.Close(), BentoStatus::kNotWritable);
   BentoWriter w2;
   std::string path = (dir / "x.omf").string();
-  ASSERT_EQ(w2.Create(path, BentoTocForm::kByteCoded, false), OM_ERR_NONE);
-  EXPECT_EQ(w2.WriteStream("x", 1), OM_ERR_WRONG_ORDER);
-  EXPECT_EQ(w2.EndStream(), OM_ERR_WRONG_ORDER);
-  EXPECT_EQ(w2.BeginStream(0x12345, 24, 21), OM_ERR_WRONG_ORDER);  // no such object
+  ASSERT_EQ(w2.Create(path, BentoTocForm::kByteCoded, false), BentoStatus::kOk);
+  EXPECT_EQ(w2.WriteStream("x", 1), BentoStatus::kWrongOrder);
+  EXPECT_EQ(w2.EndStream(), BentoStatus::kWrongOrder);
+  EXPECT_EQ(w2.BeginStream(0x12345, 24, 21), BentoStatus::kWrongOrder);  // no such object
   uint32_t o = w2.NewObject();
-  ASSERT_EQ(w2.BeginStream(o, w2.PropertyId("OMFI:Test:Data"), w2.TypeId("omfi:DataValue")), OM_ERR_NONE);
-  EXPECT_EQ(w2.BeginStream(o, 24, 21), OM_ERR_WRONG_ORDER);  // one stream at a time
+  ASSERT_EQ(w2.BeginStream(o, w2.PropertyId("OMFI:Test:Data"), w2.TypeId("omfi:DataValue")), BentoStatus::kOk);
+  EXPECT_EQ(w2.BeginStream(o, 24, 21), BentoStatus::kWrongOrder);  // one stream at a time
   // Closing with a stream still open is a fault: nothing is left behind.
-  EXPECT_EQ(w2.Close(), OM_ERR_WRONG_ORDER);
+  EXPECT_EQ(w2.Close(), BentoStatus::kWrongOrder);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(w2.Close(), OM_ERR_NOT_WRITABLE);
+  EXPECT_EQ(w2.Close(), BentoStatus::kNotWritable);
 }
 
 }  // namespace

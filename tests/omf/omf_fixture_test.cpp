@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bento_fixture.h"
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit.h"
 #include "support/test_support.h"
 
 namespace {

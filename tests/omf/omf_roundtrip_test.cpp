@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "omf/omf_object_file.h"
-#include "omf/omf_toolkit.h"
-#include "omf/omf_toolkit_create.h"
+#include "omf/objects/omf_object_file.h"
+#include "omf/toolkit/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit_create.h"
 #include "support/test_support.h"
 
 namespace tovak::omf {
@@ -294,7 +294,7 @@ TEST_P(OmfRoundTrip, CompositionMobsAndMediaReadBack) {
   uint32_t bytes = w.frames * w.channels * 2;
   EXPECT_EQ(image->length, header + bytes);
   std::vector<uint8_t> all;
-  ASSERT_EQ(r.container().ReadValueBytes(*image, image->length, &all), OM_ERR_NONE);
+  ASSERT_EQ(r.container().ReadValueBytes(*image, image->length, &all), BentoStatus::kOk);
   EXPECT_TRUE(std::equal(w.samples.begin(), w.samples.end(), all.begin() + header));
   auto le32 = [&](size_t at) { return uint32_t(all[at]) | uint32_t(all[at + 1]) << 8 | uint32_t(all[at + 2]) << 16 | uint32_t(all[at + 3]) << 24; };
   auto be32 = [&](size_t at) { return uint32_t(all[at]) << 24 | uint32_t(all[at + 1]) << 16 | uint32_t(all[at + 2]) << 8 | all[at + 3]; };

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "omf/omf_handles.h"
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_handles.h"
+#include "omf/toolkit/omf_toolkit.h"
 #include "support/test_support.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct Walk {
     const tovak::omf::BentoValue* v = r->MediaDataValue(r->FindMediaData(id));
     if (!v) return;  // image data
     std::vector<uint8_t> image;
-    ASSERT_EQ(r->container().ReadValueBytes(*v, 1 << 26, &image), OM_ERR_NONE);
+    ASSERT_EQ(r->container().ReadValueBytes(*v, 1 << 26, &image), tovak::omf::BentoStatus::kOk);
     bool aifc = std::memcmp(image.data(), "FORM", 4) == 0;
     // Find the sample chunk by scanning for its tag (independent of the parser).
     const char* tag = aifc ? "SSND" : "data";

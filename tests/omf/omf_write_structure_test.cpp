@@ -9,10 +9,10 @@
 #include <string>
 #include <tuple>
 
-#include "omf/omf_handles.h"
-#include "omf/omf_object_file.h"
-#include "omf/omf_toolkit.h"
-#include "omf/omf_toolkit_create.h"
+#include "omf/toolkit/omf_handles.h"
+#include "omf/objects/omf_object_file.h"
+#include "omf/toolkit/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit_create.h"
 #include "support/test_support.h"
 
 namespace tovak::omf {

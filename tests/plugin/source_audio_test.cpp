@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "omf/omf_toolkit.h"
+#include "omf/toolkit/omf_toolkit.h"
 #include "plugin/omf_plugin.h"
 #include "plugin/source_reader.h"
 #include "support/test_support.h"
@@ -159,10 +159,12 @@ TEST(SourceAudio, RateQuotientOfAHostileFileDoesNotOverflow) {
     OmfPlugin plugin;
     auto source = std::make_unique<Source>();
     source->embedded = 1;
-    plugin.importSources.container = std::make_unique<MediaContainer>();
-    source->reader = std::make_unique<SourceReader>(*plugin.importSources.container);
-    source->reader->rateNumerator = c.numerator;
-    source->reader->rateDenominator = c.denominator;
+    auto container = std::make_unique<MediaContainer>();
+    auto reader = std::make_unique<SourceReader>(*container);
+    reader->rateNumerator = c.numerator;
+    reader->rateDenominator = c.denominator;
+    plugin.importSources.container = std::move(container);
+    source->reader = std::move(reader);
     plugin.importSources.sources.push_back(std::move(source));
     double rate = -1;
     ASSERT_TRUE(plugin.GetSourceFormat(0, nullptr, nullptr, &rate, nullptr, nullptr, nullptr));
