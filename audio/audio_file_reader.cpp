@@ -11,8 +11,10 @@ namespace tovak {
 
 int32_t ReadAudioFileInfo(const char* path, AudioFileInfo& info) {
   std::error_code error;
-  if (path == nullptr || !std::filesystem::exists(path, error)) return kAudioNoSuchFile;
-  const uint32_t type = AudioFileTypeOf(path);
+  // Only a regular file is read: a folder, device or pipe counts as missing
+  // and is never opened (a pipe would block).
+  if (path == nullptr || !std::filesystem::is_regular_file(path, error)) return kAudioNoSuchFile;
+  const uint32_t type = AudioFileTypeOfFile(path);
   info = AudioFileInfo{};
   switch (type) {
     case kAudioFileTypeAiff: return ReadAiffInfo(path, info);

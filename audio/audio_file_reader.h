@@ -9,11 +9,12 @@
 
 namespace tovak {
 
-// Picks the reader by the path's extension (see AudioFileTypeOf): ".wav" the
-// WAV reader, ".aif" the AIFF reader. Answers 2 when no file exists at the
-// path (info untouched); otherwise info is first reset to all zeros and the
-// answer is 22 for any other extension (".sd2", ".aiff", ".aifc" included)
-// or the reader's result (0, 22 malformed, 32 unreadable).
+// Picks the reader by the file's content, or by its extension when the
+// content is neither WAVE nor AIFF (see AudioFileTypeOfFile). Answers 2 when
+// no regular file exists at the path (info untouched); otherwise info is
+// first reset to all zeros and the answer is 22 for a file of no readable
+// kind (".sd2" included) or the reader's result (0, 22 malformed, 32
+// unreadable).
 int32_t ReadAudioFileInfo(const char* path, AudioFileInfo& info);
 
 }  // namespace tovak

@@ -1,5 +1,9 @@
 #include "audio/audio_file_type.h"
 
+#include <cstring>
+
+#include "bytes/byte_source.h"
+
 namespace tovak {
 namespace {
 
@@ -23,6 +27,22 @@ uint32_t AudioFileTypeOf(std::string_view path) {
   if (EqualsIgnoringCase(extension, ".AIF")) return kAudioFileTypeAiff;
   if (EqualsIgnoringCase(extension, ".SD2")) return kAudioFileTypeSd2;
   return kAudioFileTypeUnknown;
+}
+
+uint32_t AudioFileTypeOfContent(const char* path) {
+  FileByteSource file(path);
+  uint8_t head[12];
+  if (!file.Opened() || file.ReadAt(0, head, sizeof head) != sizeof head) return kAudioFileTypeUnknown;
+  if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) return kAudioFileTypeWave;
+  if (std::memcmp(head, "FORM", 4) == 0 &&
+      (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0))
+    return kAudioFileTypeAiff;
+  return kAudioFileTypeUnknown;
+}
+
+uint32_t AudioFileTypeOfFile(const char* path) {
+  const uint32_t byContent = AudioFileTypeOfContent(path);
+  return byContent != kAudioFileTypeUnknown ? byContent : AudioFileTypeOf(path);
 }
 
 }  // namespace tovak

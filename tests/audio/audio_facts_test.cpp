@@ -74,9 +74,10 @@ TEST(AudioSamples, WaveFiles) {
     EXPECT_EQ(info.timeReference, f.timeReference);
     EXPECT_EQ(info.bigEndian, 0u);
   }
-  // Typed by extension: a WAV named .raw is not read through the entry point.
+  // Typed by content: the toolkit's WAVE media named .raw is read through the entry point.
   AudioFileInfo info;
-  EXPECT_EQ(ReadAudioFileInfo(test::SamplePath("omf/wave.raw").c_str(), info), kAudioNotReadable);
+  ASSERT_EQ(ReadAudioFileInfo(test::SamplePath("omf/wave.raw").c_str(), info), 0);
+  EXPECT_EQ(info.channelCount, 1u);
   ASSERT_EQ(ReadAudioFileInfo(test::SamplePath("audio/A101_3.WAV").c_str(), info), 0);
   EXPECT_EQ(info.frameCount, 48044u);
 }
@@ -112,9 +113,11 @@ TEST(AudioSamples, AiffFiles) {
   AudioFileInfo info;
   EXPECT_EQ(ReadAudioFileInfo(test::SamplePath("audio/AIFF.aif").c_str(), info),
             kAudioNotReadable);
-  // Only ".aif" is typed as AIFF by name.
-  EXPECT_EQ(ReadAudioFileInfo(test::SamplePath("audio/bell.aiff").c_str(), info),
-            kAudioNotReadable);
+  // Typed by content whatever the extension.
+  ASSERT_EQ(ReadAudioFileInfo(test::SamplePath("audio/bell.aiff").c_str(), info), 0);
+  EXPECT_EQ(info.frameCount, 155944u);
+  ASSERT_EQ(ReadAudioFileInfo(test::SamplePath("omf/aifc.raw").c_str(), info), 0);
+  EXPECT_EQ(info.frameCount, 20000u);
   ASSERT_EQ(ReadAudioFileInfo(test::SamplePath("audio/Sine-1000Hz-300ms.aif").c_str(), info), 0);
   EXPECT_EQ(info.frameCount, 14400u);
 }

@@ -158,23 +158,29 @@ TEST_F(WaveInfoTest, MalformedFilesAreNotReadable) {
   }
 }
 
-TEST_F(WaveInfoTest, EntryPointChoosesByExtension) {
+TEST_F(WaveInfoTest, EntryPointChoosesByContentThenExtension) {
   const auto bytes = Riff({LeChunk("fmt ", test::FmtBody(1, 48000, 16, 2)),
                            LeChunk("data", Bytes{}.Zeros(20).data)});
-  AudioFileInfo info = Sentinel();
-  EXPECT_EQ(Read(bytes, info, "UPPER.WAV"), 0);
-  EXPECT_EQ(info.frameCount, 10u);
-  for (const char* name : {"clip.wave", "clip.sd2", "clip", "clip.aiff"}) {
+  AudioFileInfo info;
+  for (const char* name : {"UPPER.WAV", "clip.wave", "clip.sd2", "clip", "clip.aiff", "clip.bwf"}) {
     info = Sentinel();
-    EXPECT_EQ(Read(bytes, info, name), kAudioNotReadable) << name;
+    EXPECT_EQ(Read(bytes, info, name), 0) << name;
+    EXPECT_EQ(info.frameCount, 10u) << name;
+  }
+  // Bytes of no known kind: the extension decides, and the reader refuses them.
+  const auto junk = Bytes{}.Zeros(64).data;
+  for (const char* name : {"junk.wav", "junk.aif", "junk.sd2", "junk"}) {
+    info = Sentinel();
+    EXPECT_EQ(Read(junk, info, name), kAudioNotReadable) << name;
     EXPECT_EQ(info.frameCount, 0u) << name;  // reset before the type is decided
   }
   info = Sentinel();
   EXPECT_EQ(ReadAudioFileInfo((dir_ / "missing.wav").c_str(), info), kAudioNoSuchFile);
   EXPECT_EQ(info.frameCount, 99u);
-  // Something that exists but is no file.
+  // Something that exists but is no regular file counts as missing.
   std::filesystem::create_directory(dir_ / "folder.wav");
-  EXPECT_NE(ReadAudioFileInfo((dir_ / "folder.wav").c_str(), info), 0);
+  EXPECT_EQ(ReadAudioFileInfo((dir_ / "folder.wav").c_str(), info), kAudioNoSuchFile);
+  EXPECT_EQ(ReadAudioFileInfo("/dev/null", info), kAudioNoSuchFile);
 }
 
 }  // namespace
