@@ -58,7 +58,7 @@ void WriteFile(const std::string& path, const Case& c, Written* out) {
   omfMobObj_t master, fileMob;
   OK(omfmMasterMobNew(file, "Take 1.wav", true, &master));
   OK(omfiMobAppendComment(file, master, "Soundroll", "Tape  Unknown"));
-  OK(omfiMobAppendComment(file, master, "Deva Tracks", "A1"));
+  OK(omfiMobAppendComment(file, master, "Recorder Tracks", "A1"));
   OK(omfsReadUID(file, master, OMFI_MOBJ_MobID, &out->embeddedMaster));
   OK(omfmFileMobNew(file, "Take 1.wav", rate, c.codec, &fileMob));
   omfMediaHdl_t media = nullptr;
