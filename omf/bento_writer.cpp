@@ -205,7 +205,8 @@ void BentoWriter::Discard() {
 
 omfErr_t BentoWriter::Close() {
   if (!IsOpen()) return OM_ERR_NOT_WRITABLE;
-  if (streaming()) return Fail(OM_ERR_WRONG_ORDER);
+  // A stream left open after a failed write reports that failure, not the order.
+  if (streaming()) return Fail(file_.failure() ? file_.failure() : OM_ERR_WRONG_ORDER);
   std::vector<std::pair<uint32_t, uint32_t>> recordings;
   if (omfErr_t s = WriteValues(&recordings)) return Fail(s);
   // The table starts on a multiple of 4, the gap filled with FF.

@@ -246,7 +246,12 @@ TEST(BentoWriter, RefusesToPassTheSizeLimitAndLeavesNoFile) {
   std::vector<uint8_t> block(40000);
   EXPECT_EQ(w.WriteStream(block.data(), block.size()), OM_ERR_NONE);
   EXPECT_EQ(w.WriteStream(block.data(), block.size()), OM_ERR_FILE_TOO_LARGE);
-  w.Discard();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // The refusal sticks: the value lost bytes, so the container cannot be
+  // finished, and closing it takes the partial file away.
+  EXPECT_EQ(w.WriteStream(block.data(), 1), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(w.EndStream(), OM_ERR_NONE);
+  EXPECT_EQ(w.Close(), OM_ERR_FILE_TOO_LARGE);
   EXPECT_FALSE(std::filesystem::exists(path));
   // The table itself may not pass the limit either.
   BentoWriter w2;
@@ -254,6 +259,12 @@ TEST(BentoWriter, RefusesToPassTheSizeLimitAndLeavesNoFile) {
   w2.file().SetSizeLimit(1000);
   for (int i = 0; i < 100; ++i) w2.SetValue(w2.NewObject(), w2.PropertyId("OMFI:Test:N"), w2.TypeId("omfi:Int32"), "abcd");
   EXPECT_EQ(w2.Close(), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // A container given up on is removed too.
+  BentoWriter w3;
+  ASSERT_EQ(w3.Create(path, BentoTocForm::kByteCoded, false), OM_ERR_NONE);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  w3.Discard();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -263,11 +263,12 @@ TEST_F(CreateFixture, UnwritablePathAndOversizeLeaveNoFile) {
   omfErr_t s = OM_ERR_NONE;
   for (int i = 0; i < 8 && !s; ++i) s = omfmWriteRawData(media, 131072, block.data(), 262144);
   EXPECT_EQ(s, OM_ERR_FILE_TOO_LARGE);
-  omfmMediaClose(media);
-  // The export closes the file after a failure and then deletes it.
-  omfsCloseFile(file);
+  ASSERT_TRUE(std::filesystem::exists(path));  // still being written
+  // Media cut short cannot be finished, and neither can the file: closing
+  // both answers the first failure and takes the partial file away.
+  EXPECT_EQ(omfmMediaClose(media), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(omfsCloseFile(file), OM_ERR_FILE_TOO_LARGE);
   file = nullptr;
-  std::filesystem::remove(path);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
