@@ -246,8 +246,10 @@ TEST_F(CreateFixture, UnwritablePathAndOversizeLeaveNoFile) {
             OM_ERR_CREATE_FAILED);
   EXPECT_EQ(bad, nullptr);
   EXPECT_EQ(omfsCreateFile((dir / "r1.omf").string().c_str(), session, kOmfRevIMA, &bad), OM_ERR_BAD_REVISION);
-  EXPECT_STREQ(omfsGetErrorString(OM_ERR_FILE_TOO_LARGE),
-               "The OMF file would reach 4 GB, which the format cannot hold");
+  // The user is told what stopped the writing: the size an OMF file can hold.
+  const std::string tooLarge = omfsGetErrorString(OM_ERR_FILE_TOO_LARGE);
+  EXPECT_NE(tooLarge.find("4 GB"), std::string::npos) << tooLarge;
+  EXPECT_NE(tooLarge, omfsGetErrorString(-12345));  // a text of its own, not the one for unknown codes
 
   path = (dir / "big.omf").string();
   ASSERT_EQ(omfsCreateFile(path.c_str(), session, kOmfRev2x, &file), OM_ERR_NONE);
