@@ -272,7 +272,12 @@ TEST_F(AdlWriterTest, AFileThatCannotBeCreatedIsReported) {
   Project project;
   InitProject(project);
   SourceList sources;
-  for (const std::string& path : {(dir_ / "no/such/folder/x.adl").string(), dir_.path().string()}) {
+  // No folder, a folder in the file's place, and a path below a regular
+  // file: refused under any account.
+  const std::string regular = (dir_ / "regular.adl").string();
+  test::WriteFileText(regular, "kept");
+  for (const std::string& path : {(dir_ / "no/such/folder/x.adl").string(), dir_.path().string(),
+                                  regular + "/x.adl"}) {
     ui_.ui().ClearRecords();
     EXPECT_EQ(WriteAdl(path, project, sources, FixedEnvironment()), -1);
     const auto messages = ui_.ui().Messages();
