@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "adl/adl_reader.h"
@@ -199,7 +200,7 @@ TEST_F(AdlWriterTest, NominalFrameRateAndWrappedTimecodes) {
   InitProject(project);
   SetSampleRateCode(project, kSampleRate48000);
   SetFrameRateCode(project, kFrameRate25);
-  const uint64_t day = SamplesPerTimecodeDay(kFrameRate25, kSampleRate48000);
+  const uint64_t day = 24 * kHour;  // 4147200000 samples
   Event late = Clip(0, "/a.wav", day + kSecond, kSecond, "late");
   AddEvent(project, late);
   SourceList sources;
@@ -295,12 +296,12 @@ TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReported) {
   Project project;
   InitProject(project);
   SourceList sources;
-  const int32_t result = WriteAdl(full, project, sources, FixedEnvironment());
-  EXPECT_NE(result, 0);
-  EXPECT_NE(result, -1);
+  // The system's own code for a full device.
+  const int32_t noSpace = static_cast<int32_t>(std::errc::no_space_on_device);
+  EXPECT_EQ(WriteAdl(full, project, sources, FixedEnvironment()), noSpace);
   const auto messages = ui_.ui().Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(result) + ")");
+  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(noSpace) + ")");
 }
 
 TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {
