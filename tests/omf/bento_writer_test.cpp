@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "omf/bento_container.h"
@@ -73,6 +74,12 @@ struct FormCase {
   BentoTocForm form;
   bool bigEndian;
 };
+
+// Named for the test list and failures; printing the bytes would read padding.
+void PrintTo(const FormCase& c, std::ostream* os) {
+  *os << (c.form == BentoTocForm::kByteCoded ? "byte-coded" : "fixed-entry") << " table, "
+      << (c.bigEndian ? "big-endian" : "little-endian");
+}
 
 class BentoWriterForms : public ::testing::TestWithParam<FormCase> {};
 

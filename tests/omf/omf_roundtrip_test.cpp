@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct Case {
   bool bigEndian;
   const char* codec;  // of the embedded media
 };
+
+// Named for the test list and failures; printing the bytes would read padding.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (c.revision == kOmfRev2x ? "OMF 2.x" : "OMF 1.x") << ", " << (c.bigEndian ? "MM" : "II") << ", "
+      << c.codec << " media";
+}
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.revision == kOmfRev2x ? "Rev2" : "Rev0") +
