@@ -1,7 +1,11 @@
 # Run by ctest after the tests (set up in tests/CMakeLists.txt): lists the tests
 # that were skipped with the reason each gave, which ctest's own summary
-# leaves out. LOG is the log of the run, Testing/Temporary/LastTest.log.
-if(NOT LOG OR NOT EXISTS "${LOG}")
+# leaves out. LOG is the log of the runs, Testing/Temporary/LastTest.log;
+# while ctest is still running, as it is here, the log of this run is that
+# name with ".tmp" added.
+if(EXISTS "${LOG}.tmp")
+  set(LOG "${LOG}.tmp")
+elseif(NOT LOG OR NOT EXISTS "${LOG}")
   return()
 endif()
 # One list element per line: brackets and semicolons, which would join or
@@ -19,7 +23,8 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^[0-9]+/[0-9]+ Test: (.+)$")
     set(test "${CMAKE_MATCH_1}")
   elseif(inReason)
-    # The reason runs from the line after "Skipped" to the test's last line.
+    # The reason runs from the line after "Skipped" to the line that marks
+    # the test skipped.
     if(line MATCHES "^<lb>  SKIPPED <rb>")
       if(reason STREQUAL "")
         set(reason "(no reason given)")
