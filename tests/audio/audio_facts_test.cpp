@@ -104,7 +104,7 @@ TEST(AudioSamples, TheEntryPointTypesByExtension) {
   const Case cases[] = {
       {"audio/A101_3.WAV", 0, 48044},
       {"audio/Sine-1000Hz-300ms.aif", 0, 14400},
-      // A WAV named .raw, and AIFF named other than ".aif", are not read here.
+      // A WAV file named .raw and an AIFF file not named .aif are not read here.
       {"omf/wave.raw", kAudioNotReadable, 0},
       {"audio/bell.aiff", kAudioNotReadable, 0},
       // COMM without any SSND: unusable.
