@@ -204,7 +204,8 @@ void BentoWriter::Discard() {
 
 BentoStatus BentoWriter::Close() {
   if (!IsOpen()) return BentoStatus::kNotWritable;
-  if (streaming()) return Fail(BentoStatus::kWrongOrder);
+  // A stream left open after a failed write reports that failure, not the order.
+  if (streaming()) return Fail(file_.failure() ? file_.failure() : BentoStatus::kWrongOrder);
   std::vector<std::pair<uint32_t, uint32_t>> recordings;
   if (BentoStatus s = WriteValues(&recordings)) return Fail(s);
   // The table starts on a multiple of 4, the gap filled with FF.

@@ -1,6 +1,8 @@
 // A file written front to back through a buffer, with the occasional patch
 // of bytes already written. Every write is refused once the file would reach
-// its size limit (just under 4 GiB: container offsets are 32-bit).
+// its size limit (just under 4 GiB: container offsets are 32-bit). The first
+// failure sticks: bytes were lost, so every later write, patch and Close
+// answers it and the file can never be finished with a gap in it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,8 @@ class OutputFile {
   // Tests lower the limit to reach it without writing gigabytes.
   void SetSizeLimit(uint64_t limit) { limit_ = limit; }
   uint64_t sizeLimit() const { return limit_; }
+  // The failure that stopped the writing, BentoStatus::kOk while there is none.
+  BentoStatus failure() const { return failure_; }
 
   BentoStatus Write(const void* data, size_t length);
   BentoStatus WriteByteRepeated(uint8_t byte, size_t count);
@@ -35,6 +39,7 @@ class OutputFile {
 
  private:
   BentoStatus Flush();
+  BentoStatus Fail(BentoStatus status);
 
   static constexpr size_t kBufferSize = 1 << 20;
   std::filebuf file_;
@@ -43,7 +48,7 @@ class OutputFile {
   size_t buffered_ = 0;
   uint64_t position_ = 0;  // logical end: flushed bytes plus buffered ones
   uint64_t limit_ = kDefaultLimit;
-  bool failed_ = false;
+  BentoStatus failure_ = BentoStatus::kOk;
 };
 
 }  // namespace tovak::omf

@@ -137,7 +137,8 @@ omfErr_t OmfWriteFile::AppendComment(omfMobObj_t mob, const std::string& categor
     PutRefArray(attr, Prop(OMFI_ATTR_AttrRefs), {});
     PutRef(mob.id, Prop(OMFI_MOBJ_UserAttributes), attr);
     if (!is2x()) {
-      // 1.x keeps user comments in a list named _USER, as Avid bins do.
+      // 1.x keeps user comments one level down, in an attribute named _USER:
+      // the usual place for them in 1.x files.
       uint32_t user = NewObject("ATTB");
       PutInt(user, Prop(OMFI_ATTB_Kind), "omfi:AttrKind", 3, 2);
       PutString(user, Prop(OMFI_ATTB_Name), "omfi:String", "_USER");

@@ -51,9 +51,13 @@ class AdlPluginFlowTest : public ::testing::Test {
     };
   }
 
+  // Polls until the export has ended, or fails the test once a fixed number
+  // of polls is used up.
   uint32_t PollUntilDone() {
+    constexpr int kPolls = 200;
     uint32_t answer = TOVAK_POLL_RUNNING;
-    for (int i = 0; i < 200 && answer == TOVAK_POLL_RUNNING; ++i) answer = plugin_->PollExport(0);
+    for (int i = 0; i < kPolls && answer == TOVAK_POLL_RUNNING; ++i) answer = plugin_->PollExport(0);
+    if (answer == TOVAK_POLL_RUNNING) ADD_FAILURE() << "timed out: the export still ran after " << kPolls << " polls";
     return answer;
   }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -301,12 +300,12 @@ TEST_F(AdlReaderTest, LongTitleKeepsItsFirst254Characters) {
 }
 
 TEST_F(AdlReaderTest, FilesThatCannotBeOpenedAreReported) {
-  const std::string locked = test::WriteAdlText(dir_, "<ADL></ADL>", "locked.adl");
-  std::filesystem::permissions(locked, std::filesystem::perms::none);
-  const bool lockedReadable = std::ifstream(locked).is_open();  // an administrator reads it anyway
-
-  std::vector<std::string> paths = {(dir_ / "missing.adl").string(), dir_.path().string()};
-  if (!lockedReadable) paths.push_back(locked);
+  // Failures no permission can bypass, so that they are met under any
+  // account: no such file, a folder, and a path that runs on below a
+  // regular file (the system refuses it as no folder, administrators too).
+  const std::string regular = test::WriteAdlText(dir_, "<ADL></ADL>", "regular.adl");
+  const std::vector<std::string> paths = {(dir_ / "missing.adl").string(), dir_.path().string(),
+                                          regular + "/inside.adl"};
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     ReadResult r;
@@ -316,7 +315,6 @@ TEST_F(AdlReaderTest, FilesThatCannotBeOpenedAreReported) {
     EXPECT_EQ(r.messages[0].text, "Failed to open AES31 ADL: " + path);
     EXPECT_EQ(r.messages[0].caption, "AES31 Import");
   }
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(AdlReaderTest, ReadsTheAdlOfAnotherProgram) {

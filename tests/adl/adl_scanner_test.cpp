@@ -23,9 +23,14 @@ class AdlScannerTest : public ::testing::Test {
   Tokens ScanAll(const std::string& text) {
     Load(text);
     Tokens tokens;
-    for (int guard = 0; guard < 1000; ++guard) {
+    constexpr size_t kMostTokens = 1000;  // far more than any text here holds
+    for (;;) {
       const TokenType type = scanner.NextToken();
       if (type == kTokenEndOfFile) break;
+      if (tokens.size() == kMostTokens) {
+        ADD_FAILURE() << "no end of file after " << kMostTokens << " tokens";
+        break;
+      }
       tokens.emplace_back(type, scanner.Token());
     }
     return tokens;

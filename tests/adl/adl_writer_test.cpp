@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "adl/adl_reader.h"
@@ -83,6 +84,101 @@ void BuildGoldenProject(Project& project, SourceList& sources) {
 
 void AddClip(Project& project, Event event) { AddEvent(project, event); }
 
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+// A keyword line: two blanks, the keyword in parentheses padded on the right
+// with blanks to 20 characters, one blank, the value.
+std::string KeywordLine(const std::string& keyword, const std::string& value) {
+  std::string padded = "(" + keyword + ")";
+  padded.resize(20, ' ');
+  return "  " + padded + " " + value;
+}
+
+// The text the ADL writer must produce for the golden project, built line by
+// line from the layout the writer must follow rather than taken from its
+// output. Lines end in CR LF, with none before the first tag or after the
+// last. A timecode field is the 16-character timecode and one blank; at 25 fps
+// and 48 kHz a frame is 1920 samples. The lines under an entry are indented
+// by 15 blanks.
+std::string GoldenText() {
+  const std::string indent = Blanks(15);
+  const std::vector<std::string> lines = {
+      "<ADL>",
+      "<VERSION>",
+      KeywordLine("ADL_ID", "\"06,64,43,52,01,01,01,04,01,02,03,04,\""),
+      KeywordLine("ADL_UID", "12345678-9abc-4def-8123-456789abcdef"),  // the fixed GUID in lowercase
+      KeywordLine("VER_ADL_VERSION", "01.00"),
+      KeywordLine("VER_CREATOR", "\"TOVAK OMF Interchange\""),
+      KeywordLine("VER_CRTR", "0.3.11.0"),
+      "</VERSION>",
+      "<PROJECT>",
+      KeywordLine("PROJ_TITLE", "\"Golden Test\""),
+      KeywordLine("PROJ_ORIGINATOR", "\"Ferrowin Ltd\""),
+      KeywordLine("PROJ_CREATE_DATE", "2024-03-05T07:08:09"),  // the fixed clock
+      KeywordLine("PROJ_NOTES", "\"\""),
+      KeywordLine("PROJ_CLIENT_DATA", "\"\" "),  // a blank after the quotes
+      "</PROJECT>",
+      "<SEQUENCE>",
+      KeywordLine("SEQ_SAMPLE_RATE", "S48000"),
+      KeywordLine("SEQ_FRAME_RATE", "25"),
+      KeywordLine("SEQ_ADL_LEVEL", "1"),
+      KeywordLine("SEQ_CLEAN", "FALSE"),
+      KeywordLine("SEQ_SORT", "0"),
+      KeywordLine("SEQ_DEST_START", "00.00.00.00/0000 "),  // an empty value, then the timecode field of 0
+      "</SEQUENCE>",
+      "<TRACKLIST>",
+      // The number right-aligned in two places, five blanks, the name in
+      // quotes; track 2 has no Track of its own.
+      KeywordLine("Track", " 1" + Blanks(5) + "\"Dialogue\""),
+      KeywordLine("Track", " 2" + Blanks(5) + "\"TRACK\""),
+      KeywordLine("Track", " 3" + Blanks(5) + "\"Music\""),
+      "</TRACKLIST>",
+      "<SOURCE_INDEX>",
+      // Number, URL (a path that begins with a slash gets no second one), an
+      // empty name, "_ _" for start and length since neither file can be
+      // read, then "_ N". The embedded source is named by its number.
+      "  (Index)  0001 (F) \"URL:file://localhost/media/audio/dialogue one.wav\" _ _ _ _ N",
+      "  (Index)  0002 (F) \"URL:file://localhost/c:/TovakOMF/0002.wav\" _ _ _ _ N",
+      "</SOURCE_INDEX>",
+      "<EVENT_LIST>",
+      // Entry and source number, three blanks, channel 1, five blanks, track,
+      // three blanks, the timecode fields of source in, destination in and
+      // destination out, then M or _.
+      // Line 1: 4800 samples into its source (2 frames and 960 samples),
+      // from one hour for two seconds.
+      "  (Entry) 0001 (Cut) I 0001" + Blanks(3) + "1" + Blanks(5) + "1" + Blanks(3) +
+          "00.00.00.02/0960 01.00.00.00/0000 01.00.02.00/0000 M",
+      indent + "(Infade)  00.00.00.01/0000 CURVE -60.0 -40.0 -20.0",  // 1920 samples, shape 1
+      indent + "(Outfade)  00.00.00.00/0960 LIN _ _ _",                // 960 samples, shape 0
+      indent + "(Gain) _ -3.5",                                        // -350 hundredths
+      indent + "(Rem) NAME \"Line 1\"",
+      // Line 2: ten seconds into the same source, for one second.
+      "  (Entry) 0002 (Cut) I 0001" + Blanks(3) + "1" + Blanks(5) + "1" + Blanks(3) +
+          "00.00.10.00/0000 01.00.02.00/0000 01.00.03.00/0000 _",
+      indent + "(Outfade)  00.00.00.02/0000 CURVE -0.7 -3.0 -8.3",  // 3840 samples, shape 2
+      indent + "(Gain) _  6.0",                                     // four places: a blank before 6.0
+      indent + "(Rem) NAME \"Line 2\"",
+      // Bed on track 3: from one second before midnight (a day less 48000
+      // samples) to one second after it; no gain line at 0 dB.
+      "  (Entry) 0003 (Cut) I 0002" + Blanks(3) + "1" + Blanks(5) + "3" + Blanks(3) +
+          "00.00.00.00/0000 23.59.59.00/0000 00.00.01.00/0000 _",
+      indent + "(Infade)  00.00.00.02/0960 CURVE -8.3 -3.0 -0.7",      // 4800 samples, shape 2
+      indent + "(Outfade)  00.00.00.02/0960 CURVE -20.0 -40.0 -60.0",  // 4800 samples, shape 1
+      indent + "(Rem) NAME \"Bed\"",
+      "</EVENT_LIST>",
+      "<FADER_LIST>",
+      // Track, timecode, level in decibels with two decimals.
+      KeywordLine("FP", "1 01.00.00.00/0000 -3.50"),
+      KeywordLine("FP", "1 01.00.01.00/0000 0.00"),
+      KeywordLine("FP", "3 00.00.00.00/0000 2.50"),
+      "</FADER_LIST>",
+      "</ADL>",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
+
 std::string ReadText(const std::string& path) {
   const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
@@ -104,11 +200,11 @@ TEST_F(AdlWriterTest, GoldenFileByteForByte) {
   Project project;
   SourceList sources;
   BuildGoldenProject(project, sources);
-  const std::string expected = ReadText(TOVAK_SOURCE_DIR "/tests/adl/data/golden.adl");
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(Write(project, sources), expected);
+  EXPECT_EQ(Write(project, sources), GoldenText());
   EXPECT_TRUE(ui_.ui().Messages().empty());
   ResetProject(project);
+  // The golden file that the reading tests use holds the same text.
+  EXPECT_EQ(ReadText(TOVAK_SOURCE_DIR "/tests/adl/data/golden.adl"), GoldenText());
 }
 
 TEST_F(AdlWriterTest, GoldenFileReadsBackIntoTheSameProject) {
@@ -199,7 +295,7 @@ TEST_F(AdlWriterTest, NominalFrameRateAndWrappedTimecodes) {
   InitProject(project);
   SetSampleRateCode(project, kSampleRate48000);
   SetFrameRateCode(project, kFrameRate25);
-  const uint64_t day = SamplesPerTimecodeDay(kFrameRate25, kSampleRate48000);
+  const uint64_t day = 24 * kHour;  // 4147200000 samples
   Event late = Clip(0, "/a.wav", day + kSecond, kSecond, "late");
   AddEvent(project, late);
   SourceList sources;
@@ -272,7 +368,12 @@ TEST_F(AdlWriterTest, AFileThatCannotBeCreatedIsReported) {
   Project project;
   InitProject(project);
   SourceList sources;
-  for (const std::string& path : {(dir_ / "no/such/folder/x.adl").string(), dir_.path().string()}) {
+  // No folder, a folder in the file's place, and a path below a regular
+  // file: refused under any account.
+  const std::string regular = (dir_ / "regular.adl").string();
+  test::WriteFileText(regular, "kept");
+  for (const std::string& path : {(dir_ / "no/such/folder/x.adl").string(), dir_.path().string(),
+                                  regular + "/x.adl"}) {
     ui_.ui().ClearRecords();
     EXPECT_EQ(WriteAdl(path, project, sources, FixedEnvironment()), -1);
     const auto messages = ui_.ui().Messages();
@@ -290,12 +391,12 @@ TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReported) {
   Project project;
   InitProject(project);
   SourceList sources;
-  const int32_t result = WriteAdl(full, project, sources, FixedEnvironment());
-  EXPECT_NE(result, 0);
-  EXPECT_NE(result, -1);
+  // The system's own code for a full device.
+  const int32_t noSpace = static_cast<int32_t>(std::errc::no_space_on_device);
+  EXPECT_EQ(WriteAdl(full, project, sources, FixedEnvironment()), noSpace);
   const auto messages = ui_.ui().Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(result) + ")");
+  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(noSpace) + ")");
 }
 
 TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {

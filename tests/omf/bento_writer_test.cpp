@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "omf/container/bento_container.h"
@@ -73,6 +74,12 @@ struct FormCase {
   BentoTocForm form;
   bool bigEndian;
 };
+
+// Named for the test list and failures; printing the bytes would read padding.
+void PrintTo(const FormCase& c, std::ostream* os) {
+  *os << (c.form == BentoTocForm::kByteCoded ? "byte-coded" : "fixed-entry") << " table, "
+      << (c.bigEndian ? "big-endian" : "little-endian");
+}
 
 class BentoWriterForms : public ::testing::TestWithParam<FormCase> {};
 
@@ -246,7 +253,12 @@ TEST(BentoWriter, RefusesToPassTheSizeLimitAndLeavesNoFile) {
   std::vector<uint8_t> block(40000);
   EXPECT_EQ(w.WriteStream(block.data(), block.size()), BentoStatus::kOk);
   EXPECT_EQ(w.WriteStream(block.data(), block.size()), BentoStatus::kFileTooLarge);
-  w.Discard();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // The refusal sticks: the value lost bytes, so the container cannot be
+  // finished, and closing it takes the partial file away.
+  EXPECT_EQ(w.WriteStream(block.data(), 1), BentoStatus::kFileTooLarge);
+  EXPECT_EQ(w.EndStream(), BentoStatus::kOk);
+  EXPECT_EQ(w.Close(), BentoStatus::kFileTooLarge);
   EXPECT_FALSE(std::filesystem::exists(path));
   // The table itself may not pass the limit either.
   BentoWriter w2;
@@ -254,6 +266,12 @@ TEST(BentoWriter, RefusesToPassTheSizeLimitAndLeavesNoFile) {
   w2.file().SetSizeLimit(1000);
   for (int i = 0; i < 100; ++i) w2.SetValue(w2.NewObject(), w2.PropertyId("OMFI:Test:N"), w2.TypeId("omfi:Int32"), "abcd");
   EXPECT_EQ(w2.Close(), BentoStatus::kFileTooLarge);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // A container given up on is removed too.
+  BentoWriter w3;
+  ASSERT_EQ(w3.Create(path, BentoTocForm::kByteCoded, false), BentoStatus::kOk);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  w3.Discard();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct Case {
   bool bigEndian;
   const char* codec;  // of the embedded media
 };
+
+// Named for the test list and failures; printing the bytes would read padding.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (c.revision == kOmfRev2x ? "OMF 2.x" : "OMF 1.x") << ", " << (c.bigEndian ? "MM" : "II") << ", "
+      << c.codec << " media";
+}
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.revision == kOmfRev2x ? "Rev2" : "Rev0") +
@@ -58,7 +65,7 @@ void WriteFile(const std::string& path, const Case& c, Written* out) {
   omfMobObj_t master, fileMob;
   OK(omfmMasterMobNew(file, "Take 1.wav", true, &master));
   OK(omfiMobAppendComment(file, master, "Soundroll", "Tape  Unknown"));
-  OK(omfiMobAppendComment(file, master, "Deva Tracks", "A1"));
+  OK(omfiMobAppendComment(file, master, "Recorder Tracks", "A1"));
   OK(omfsReadUID(file, master, OMFI_MOBJ_MobID, &out->embeddedMaster));
   OK(omfmFileMobNew(file, "Take 1.wav", rate, c.codec, &fileMob));
   omfMediaHdl_t media = nullptr;

@@ -131,30 +131,64 @@ struct Walk {
   }
 };
 
+// Every OMF sample the folder must hold, with what a walk of it must find.
+// The embedded audio counts come from the samples' descriptions: 6 WAVE and 7
+// AIFC media objects, stereo ones read once per channel; two embedded AIFC
+// media in each of the "complex" compositions.
+struct SampleFile {
+  const char* name;
+  omfErr_t openStatus;
+  int minAudioMedia;  // embedded audio tracks read back sample by sample
+};
+
+const SampleFile kOmfSamples[] = {
+    {"CDCI.omf", OM_ERR_NONE, 0},      {"CmplxIMA.omf", OM_ERR_NONE, 2},
+    {"Complx1x.omf", OM_ERR_NONE, 2},  {"Complx2x.omf", OM_ERR_NONE, 2},
+    {"Complx2x_truncated.omf", OM_ERR_NOT_CONTAINER, 0},
+    {"DupMob2x.omf", OM_ERR_NONE, 0},  {"M2xF1x.omf", OM_ERR_NONE, 13},
+    {"ManyO2x.omf", OM_ERR_NONE, 0},   {"Media2x.omf", OM_ERR_NONE, 13},
+    {"MkOMFLoc.omf", OM_ERR_NONE, 0},  {"MkSmpIMA.omf", OM_ERR_NONE, 0},
+    {"PatchIMA.omf", OM_ERR_NONE, 0},  {"PrivR2x.omf", OM_ERR_NONE, 0},
+    {"RGBA.omf", OM_ERR_NONE, 0},      {"SimpFX1x.omf", OM_ERR_NONE, 0},
+    {"SimpFX2x.omf", OM_ERR_NONE, 0},  {"Simple1x.omf", OM_ERR_NONE, 0},
+    {"Simple2x.omf", OM_ERR_NONE, 0},  {"TstAttr2x.omf", OM_ERR_NONE, 0},
+    {"WriteIll.omf", OM_ERR_NONE, 0},  {"rawRef.omf", OM_ERR_NONE, 0},
+};
+
 TEST(OmfSamples, EverySampleOpensAndWalksOrFailsCleanly) {
   TOVAK_REQUIRE_SAMPLES();
-  for (const auto& entry : std::filesystem::directory_iterator(tovak::test::SamplePath("omf"))) {
-    if (entry.path().extension() != ".omf") continue;
-    SCOPED_TRACE(entry.path().filename().string());
+  for (const SampleFile& sample : kOmfSamples) {
+    SCOPED_TRACE(sample.name);
+    const std::filesystem::path path = tovak::test::SamplePath(std::string("omf/") + sample.name);
+    // A missing sample is a failure, not a walk that checks nothing.
+    if (!std::filesystem::is_regular_file(path)) {
+      ADD_FAILURE() << "sample missing: " << path;
+      continue;
+    }
     omfSessionHdl_t session = nullptr;
     ASSERT_EQ(omfsBeginSession(nullptr, &session), OM_ERR_NONE);
     omfHdl_t file = nullptr;
-    omfErr_t s = omfsOpenFile(entry.path().c_str(), session, &file);
-    if (entry.path().filename() == "Complx2x_truncated.omf") {
-      EXPECT_EQ(s, OM_ERR_NOT_CONTAINER);
-    } else {
-      ASSERT_EQ(s, OM_ERR_NONE);
+    const omfErr_t opened = omfsOpenFile(path.c_str(), session, &file);
+    EXPECT_EQ(opened, sample.openStatus);
+    if (opened == OM_ERR_NONE) {
       Walk w{file};
       w.Run();
-      if (entry.path().filename() == "Media2x.omf" || entry.path().filename() == "M2xF1x.omf") {
-        EXPECT_GE(w.audioMedia, 13);  // 6 WAVE and 7 AIFC objects, stereo ones twice
-      }
-      if (entry.path().filename() == "Complx2x.omf") {
+      EXPECT_GT(w.segments, 0);
+      EXPECT_GE(w.audioMedia, sample.minAudioMedia);
+      if (sample.minAudioMedia > 0) {
         EXPECT_GT(w.audioFrames, 0);
       }
       omfsCloseFile(file);
     }
     omfsEndSession(session);
+  }
+  // A sample added to the folder gets a row above.
+  for (const auto& entry : std::filesystem::directory_iterator(tovak::test::SamplePath("omf"))) {
+    if (entry.path().extension() != ".omf") continue;
+    const std::string name = entry.path().filename().string();
+    bool listed = false;
+    for (const SampleFile& sample : kOmfSamples) listed = listed || name == sample.name;
+    EXPECT_TRUE(listed) << name << " is not in the table of samples";
   }
 }
 

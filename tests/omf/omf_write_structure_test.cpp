@@ -246,8 +246,10 @@ TEST_F(CreateFixture, UnwritablePathAndOversizeLeaveNoFile) {
             OM_ERR_CREATE_FAILED);
   EXPECT_EQ(bad, nullptr);
   EXPECT_EQ(omfsCreateFile((dir / "r1.omf").string().c_str(), session, kOmfRevIMA, &bad), OM_ERR_BAD_REVISION);
-  EXPECT_STREQ(omfsGetErrorString(OM_ERR_FILE_TOO_LARGE),
-               "The OMF file would reach 4 GB, which the format cannot hold");
+  // The user is told what stopped the writing: the size an OMF file can hold.
+  const std::string tooLarge = omfsGetErrorString(OM_ERR_FILE_TOO_LARGE);
+  EXPECT_NE(tooLarge.find("4 GB"), std::string::npos) << tooLarge;
+  EXPECT_NE(tooLarge, omfsGetErrorString(-12345));  // a text of its own, not the one for unknown codes
 
   path = (dir / "big.omf").string();
   ASSERT_EQ(omfsCreateFile(path.c_str(), session, kOmfRev2x, &file), OM_ERR_NONE);
@@ -263,11 +265,12 @@ TEST_F(CreateFixture, UnwritablePathAndOversizeLeaveNoFile) {
   omfErr_t s = OM_ERR_NONE;
   for (int i = 0; i < 8 && !s; ++i) s = omfmWriteRawData(media, 131072, block.data(), 262144);
   EXPECT_EQ(s, OM_ERR_FILE_TOO_LARGE);
-  omfmMediaClose(media);
-  // The export closes the file after a failure and then deletes it.
-  omfsCloseFile(file);
+  ASSERT_TRUE(std::filesystem::exists(path));  // still being written
+  // Media cut short cannot be finished, and neither can the file: closing
+  // both answers the first failure and takes the partial file away.
+  EXPECT_EQ(omfmMediaClose(media), OM_ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(omfsCloseFile(file), OM_ERR_FILE_TOO_LARGE);
   file = nullptr;
-  std::filesystem::remove(path);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "plugin_test_support.h"
 #include "support/test_support.h"
@@ -184,43 +185,66 @@ TEST_F(PluginFlowTest, ExportRunsOnTheWorkerAndReportsCompletionOnce) {
   EXPECT_EQ(GetSampleRateCode(plugin->project), 6u);  // the worker reset the project
 }
 
-TEST_F(PluginFlowTest, SilentExportShowsNoCompletionMessage) {
-  TempDir dir;
-  plugin->ApplyOptionSwitches("-Silent");
-  ASSERT_EQ(plugin->Export((dir / "out.omf").c_str(), nullptr), 0);
-  EXPECT_EQ(FinishExport(0), 0u);
-  EXPECT_TRUE(ui->Messages().empty());
-}
+// How an export ends, and what the host and the user see of it.
+struct ExportEnd {
+  const char* name;
+  const char* switches;
+  bool abort;          // the host asks to stop while the worker runs
+  int32_t result;      // otherwise, what the worker answers
+  uint32_t lastPoll;   // PollExport's answer once the worker has ended
+  bool fileRemains;
+  const char* text;    // the one message shown, or none
+  const char* caption;
+  MessageIcon icon;
+};
 
-TEST_F(PluginFlowTest, AbortedExportLeavesNoFileAndWarns) {
+void PrintTo(const ExportEnd& end, std::ostream* os) { *os << end.name; }
+
+class ExportEndTest : public PluginFlowTest, public ::testing::WithParamInterface<ExportEnd> {};
+
+TEST_P(ExportEndTest, AnswersShowsAndKeepsOrRemovesTheFile) {
+  const ExportEnd& c = GetParam();
   TempDir dir;
   const std::string target = (dir / "out.omf").string();
-  plugin->ApplyOptionSwitches("-Silent");  // abort and error messages still show
+  plugin->ApplyOptionSwitches(c.switches);
   ASSERT_EQ(plugin->Export(target.c_str(), nullptr), 0);
-  uint32_t polled;
-  while ((polled = plugin->PollExport(1)) == TOVAK_POLL_RUNNING) {
+  uint32_t polled = 0;
+  if (c.abort) {
+    while ((polled = plugin->PollExport(1)) == TOVAK_POLL_RUNNING) {
+    }
+  } else {
+    polled = FinishExport(c.result);
   }
-  EXPECT_EQ(polled, 1u);
-  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(polled, c.lastPoll);
+  EXPECT_EQ(std::filesystem::exists(target), c.fileRemains);
   const auto messages = ui->Messages();
+  if (!c.text) {
+    EXPECT_TRUE(messages.empty());
+    return;
+  }
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "OMF Export Aborted");
-  EXPECT_EQ(messages[0].caption, "OMF Export");
-  EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(messages[0].text, c.text);
+  EXPECT_EQ(messages[0].caption, c.caption);
+  EXPECT_EQ(messages[0].icon, c.icon);
 }
 
-TEST_F(PluginFlowTest, FailedExportShowsTheToolkitTextAndLeavesNoFile) {
-  TempDir dir;
-  const std::string target = (dir / "out.omf").string();
-  ASSERT_EQ(plugin->Export(target.c_str(), nullptr), 0);
-  EXPECT_EQ(FinishExport(kStatusConverterMissing), 1u);
-  EXPECT_FALSE(std::filesystem::exists(target));
-  const auto messages = ui->Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Error writing OMF file: \n[" + OmfStatusText(kStatusConverterMissing) + "]");
-  EXPECT_EQ(messages[0].caption, "OMF Export Error...");
-  EXPECT_EQ(messages[0].icon, MessageIcon::Error);
-}
+// The converter missing from this build is the failure every export meets
+// for now; its reason is shown inside the fixed frame of the error message.
+constexpr const char* kMissingConverterMessage =
+    "Error writing OMF file: \n[Writing OMF files is not available in this build of TovakOMF.]";
+
+INSTANTIATE_TEST_SUITE_P(
+    SilentAbortedFailed, ExportEndTest,
+    ::testing::Values(
+        ExportEnd{"a silent export that succeeds shows nothing", "-Silent", false, 0, TOVAK_POLL_IDLE, true,
+                  nullptr, nullptr, MessageIcon::Information},
+        // Abort and error messages show even when silent.
+        ExportEnd{"an aborted export warns and leaves no file", "-Silent", true, 0, TOVAK_POLL_FAILED, false,
+                  "OMF Export Aborted", "OMF Export", MessageIcon::Warning},
+        ExportEnd{"a failed export gives the reason and leaves no file", "", false, kStatusConverterMissing,
+                  TOVAK_POLL_FAILED, false, kMissingConverterMessage, "OMF Export Error...", MessageIcon::Error},
+        ExportEnd{"a failed silent export gives the reason too", "-Silent", false, kStatusConverterMissing,
+                  TOVAK_POLL_FAILED, false, kMissingConverterMessage, "OMF Export Error...", MessageIcon::Error}));
 
 TEST_F(PluginFlowTest, SecondExportWhileOneRunsIsRefused) {
   TempDir dir;

@@ -66,11 +66,12 @@ TEST(SampleRateCodes, EveryRowConvertsBothWays) {
 TEST(SampleRateCodes, ExactRates) {
   EXPECT_EQ(SampleRateHz(0x01), 44100.0);
   EXPECT_EQ(SampleRateHz(0x05), 192000.0);
-  EXPECT_EQ(SampleRateHz(0x12), 48000.0 * 1.001);
+  // 48000 x 1.001 in double precision falls just short of 48048.
   EXPECT_EQ(SampleRateHz(0x12), 48047.99999999999);
-  // The decimal literal, which differs from dividing by 1.001.
+  // The decimal literal 0.999000999000999, which differs from dividing by
+  // 1.001: 47952.047952047952... and 44055.944055944055...
   EXPECT_EQ(SampleRateHz(0x22), 47952.04795204796);
-  EXPECT_EQ(SampleRateHz(0x21), 44100.0 * 0.999000999000999);
+  EXPECT_EQ(SampleRateHz(0x21), 44055.944055944055);
   EXPECT_EQ(SampleRateHz(0x42), 46080.0);
   EXPECT_EQ(SampleRateHz(0x81), 45938.0);
   // No rate: unrecognised base, bases past it, and a 24/25 variant with no row.
@@ -122,7 +123,7 @@ TEST(FrameRateCodes, SamplesPerTimecodeDay) {
       {3, 0x02, 4147195853},  // 86313.6 x 1001/1000, rounded
       {6, 0x02, 4320000000},  // x 25/24
       {8, 0x01, 3657830400},  // x 24/25
-      {5, 0x22, 4138913886},
+      {5, 0x22, 4138913886},  // 86313.6 s at 47952.0479... Hz is 4138913886.11
       {1, kSampleRateUnrecognised, 0},
   };
   for (const Case& c : cases)
@@ -135,8 +136,9 @@ TEST(FrameRateCodes, FramesToSamples) {
   EXPECT_EQ(FramesToSamples(1800, kFrameRate2997Drop, kSampleRate48000), 2882880u);
   // 1601.6 samples a frame: the fraction is truncated.
   EXPECT_EQ(FramesToSamples(1, kFrameRate2997, kSampleRate48000), 1601u);
-  EXPECT_EQ(FramesToSamples(UINT32_MAX, kFrameRate24On25, 0x85),
-            static_cast<uint64_t>(200000.0 / 24.0 * UINT32_MAX + 0.005f));
+  // The largest frame count at the largest rate: 4294967295 x 200000 / 24
+  // is exactly 35791394125000 (4294967295 / 24 = 178956970.625).
+  EXPECT_EQ(FramesToSamples(UINT32_MAX, kFrameRate24On25, 0x85), 35791394125000u);
   EXPECT_EQ(FramesToSamples(90000, kFrameRate25, kSampleRateUnrecognised), 0u);
 }
 

@@ -1,0 +1,51 @@
+# Run by ctest after the tests (set up in tests/CMakeLists.txt): lists the tests
+# that were skipped with the reason each gave, which ctest's own summary
+# leaves out. LOG is the log of the runs, Testing/Temporary/LastTest.log;
+# while ctest is still running, as it is here, the log of this run is that
+# name with ".tmp" added.
+if(EXISTS "${LOG}.tmp")
+  set(LOG "${LOG}.tmp")
+elseif(NOT LOG OR NOT EXISTS "${LOG}")
+  return()
+endif()
+# One list element per line: brackets and semicolons, which would join or
+# split elements, are stood in for while the lines are looked at.
+file(READ "${LOG}" text)
+string(REPLACE "[" "<lb>" text "${text}")
+string(REPLACE "]" "<rb>" text "${text}")
+string(REPLACE ";" "<sc>" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+set(test "")
+set(inReason FALSE)
+set(reason "")
+set(report "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9]+/[0-9]+ Test: (.+)$")
+    set(test "${CMAKE_MATCH_1}")
+  elseif(inReason)
+    # The reason runs from the line after "Skipped" to the line that marks
+    # the test skipped.
+    if(line MATCHES "^<lb>  SKIPPED <rb>")
+      if(reason STREQUAL "")
+        set(reason "(no reason given)")
+      endif()
+      string(APPEND report "  ${test}: ${reason}\n")
+      set(inReason FALSE)
+    elseif(NOT line STREQUAL "")
+      if(reason STREQUAL "")
+        set(reason "${line}")
+      else()
+        string(APPEND reason " ${line}")
+      endif()
+    endif()
+  elseif(line MATCHES ": Skipped$")
+    set(inReason TRUE)
+    set(reason "")
+  endif()
+endforeach()
+if(report)
+  string(REPLACE "<lb>" "[" report "${report}")
+  string(REPLACE "<rb>" "]" report "${report}")
+  string(REPLACE "<sc>" ";" report "${report}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "Skipped tests and why:\n${report}")
+endif()
