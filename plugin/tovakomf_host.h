@@ -109,8 +109,9 @@
  *                               ("OMF Export Complete!" unless -Silent, "OMF
  *                               Export Aborted", or the error) and answers
  *                               TOVAK_POLL_IDLE (written) or TOVAK_POLL_FAILED
- *                               (failed or aborted; no OMF file is left and
- *                               a file that was at omfPath is untouched).
+ *                               (failed or aborted: the export's own file is
+ *                               removed; a file that was at omfPath before
+ *                               the export started is not).
  *                               With no export to collect: TOVAK_POLL_IDLE.
  *   11 SetHostValue11(value)    Stores a value the library does not use;
  *   12 SetHostValue12(value)    returns `value`.
