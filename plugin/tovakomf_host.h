@@ -41,8 +41,8 @@
  *
  * FAILURES
  *   No slot lets a C++ exception out: every slot catches whatever its work
- *   throws and gives its failure answer (stated per slot below), after
- *   telling the user what stopped it. The library tells the user things
+ *   throws and gives its failure answer (stated per slot below) and, except
+ *   slot 2, tells the user what stopped it. The library tells the user things
  *   itself, as messages with a caption ("OMF Import", "OMF Export Error...")
  *   and a kind (information, warning, error). On a terminal they go to
  *   standard error as "Caption: text (kind)" and dialogs ask on the
