@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := g++ cmake make libgtest-dev
 
-.PHONY: all deps build example test test-sanitize bench clean
+.PHONY: all deps configure build example test test-sanitize bench clean
 
 all: build
 
@@ -20,11 +20,15 @@ deps:
 	  fi; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-example: build
+# Only what the example runs: the library and the host stand-in.
+example: configure
+	cmake --build $(BUILD) -j $(JOBS) --target TovakOMF tovakomf
 	./examples/run-example.sh $(BUILD)
 
 test: build

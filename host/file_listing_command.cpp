@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 #include <string>
 
 #include "adl/adl_listing.h"
+#include "host/held_output.h"
 #include "host/host_commands.h"
+#include "host/input_file.h"
 #include "omf/toolkit/omf_listing.h"
 #include "omf/toolkit/omf_toolkit.h"
 
@@ -25,26 +28,28 @@ bool LooksLikeAdl(const std::string& path) {
   return head.find("<ADL>") != std::string::npos;
 }
 
+// More than any reason for failing can take: past it, the listing is under way.
+constexpr size_t kFailureTextLimit = 64 * 1024;
+
 }  // namespace
 
-int RunInspect(const std::string& path) {
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) {
-    std::fprintf(stderr, "tovakomf: cannot open %s\n", path.c_str());
-    return 1;
-  }
+int RunInspect(const CommandContext& context) {
+  const std::string& path = context.line.arguments[0];
+  if (std::string problem = InputFileProblem(path); !problem.empty()) return Fail(problem);
   if (LooksLikeAdl(path)) {
-    if (InspectAdlFile(path, std::cout) != 0) {
-      std::fprintf(stderr, "tovakomf: %s could not be read as an ADL file\n", path.c_str());
-      return 1;
-    }
-    return 0;
+    // The ADL reader tells the user itself why a file cannot be read.
+    return InspectAdlFile(path, std::cout) == 0 ? 0 : 1;
   }
-  if (const int status = InspectOmfFile(path, std::cout); status != 0) {
-    std::fprintf(stderr, "tovakomf: %s could not be read as an OMF file: %s\n", path.c_str(),
-                 omfsGetErrorString(status));
-    return 1;
+  HeldOutput held(stdout, kFailureTextLimit);
+  std::ostream out(&held);
+  if (InspectOmfFile(path, out) != 0) {
+    // The listing's one line "PATH: reason".
+    std::string reason = held.TakeHeld();
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    return Fail(reason.empty() ? path + ": not readable as an OMF file" : reason);
   }
+  out.flush();
+  held.Release();
   return 0;
 }
 

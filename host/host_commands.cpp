@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/input_file.h"
+#include "host/switch_preview.h"
+
 namespace tovak::host {
 
 namespace {
@@ -25,71 +28,99 @@ void PrintSettingsBlock(const TovakExportSettingsBlock& block) {
               block.videoEditRate ? "video-frame" : "audio-sample");
 }
 
+// Polls the running export until it ends; Ctrl-C asks it to stop, as a
+// host's Stop button would. True when it finished without error.
+bool WaitForExport(TovakPluginInterface& plugin) {
+  auto previous = std::signal(SIGINT, OnInterrupt);
+  uint32_t polled;
+  while ((polled = plugin.PollExport(interrupted ? 1 : 0)) == TOVAK_POLL_RUNNING) {
+  }
+  std::signal(SIGINT, previous);
+  return polled == TOVAK_POLL_IDLE;
+}
+
 }  // namespace
 
-int RunInfo(TovakPluginInterface& plugin) {
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "tovakomf: %s\n", text.c_str());
+  return 1;
+}
+
+int RunInfo(const CommandContext& context) {
+  TovakPluginInterface& plugin = *context.plugin;
   std::printf("plug-in kind:   %u\n", plugin.GetPluginKind());
   std::printf("short name:     %s (slot 20: %s)\n", plugin.GetShortName(), plugin.GetShortName2());
   std::printf("version:        %s\n", plugin.GetVersionString());
   std::printf("company:        %s\n", plugin.GetCompanyName());
   std::printf("capabilities:   %s, %s\n", plugin.QueryCapability1() ? "yes" : "no",
               plugin.QueryCapability2() ? "yes" : "no");
+  std::printf("library:        %s\n", context.libraryPath.c_str());
   return 0;
 }
 
-int RunSettings(TovakPluginInterface& plugin) {
-  uint32_t status = 0;
-  const TovakExportSettingsBlock* block = plugin.ShowExportSettings(Owner(), &status);
-  std::printf("settings dialog: %s (status %u)\n", status == 0 ? "confirmed" : "cancelled", status);
-  if (!block) {
-    std::fprintf(stderr, "tovakomf: the plug-in returned no settings block\n");
-    return 1;
-  }
+int RunSettings(const CommandContext& context) {
+  uint32_t status = TOVAK_SETTINGS_CANCELLED;
+  const TovakExportSettingsBlock* block = context.plugin->ShowExportSettings(Owner(), &status);
+  if (status != TOVAK_SETTINGS_CONFIRMED) return Fail("the settings dialog was cancelled; nothing was changed");
+  if (!block) return Fail("the plug-in returned no settings block");
   PrintSettingsBlock(*block);
   return 0;
 }
 
-int RunSwitches(TovakPluginInterface& plugin, const std::string& switches) {
-  plugin.ApplyOptionSwitches(switches.c_str());
-  std::printf("option switches applied: %s\n", switches.c_str());
+int RunSwitches(const CommandContext& context) {
+  const std::string& text = context.line.arguments[0];
+  context.plugin->ApplyOptionSwitches(text.c_str());
+  const SwitchPreview preview = PreviewOptionSwitches(text);
+  WarnUnknownSwitches(preview);
+  PrintSwitchPreview(preview, stdout);
   return 0;
 }
 
-int RunImport(TovakPluginInterface& plugin, const std::string& omfPath, const std::string& adlPath) {
-  plugin.SetAdlPath(adlPath.c_str());
-  const uint32_t result = plugin.Import(omfPath.empty() ? nullptr : omfPath.c_str(), Owner());
-  if (result != TOVAK_IMPORT_DONE) {
-    std::fprintf(stderr, "tovakomf: import failed (result %u); nothing was written\n", result);
-    return 1;
-  }
+int RunImport(const CommandContext& context) {
+  const std::string& omfPath = context.line.arguments[0];
+  const std::string& adlPath = context.line.arguments[1];
+  const bool pick = omfPath == "-";
+  if (!pick)
+    if (std::string problem = InputFileProblem(omfPath); !problem.empty()) return Fail(problem);
+  context.plugin->SetAdlPath(adlPath.c_str());
+  if (context.plugin->Import(pick ? nullptr : omfPath.c_str(), Owner()) != TOVAK_IMPORT_DONE)
+    return Fail(pick ? "no OMF file was imported (the file dialog was cancelled, or the import failed); "
+                       "no ADL file was written"
+                     : "import failed; no ADL file was written");
   std::printf("imported %s -> %s\n", omfPath.c_str(), adlPath.c_str());
   return 0;
 }
 
-int RunExport(TovakPluginInterface& plugin, const std::string& adlPath, const std::string& omfPath,
-              const ExportOptions& options) {
-  if (!options.switches.empty()) plugin.ApplyOptionSwitches(options.switches.c_str());
+int RunExport(const CommandContext& context) {
+  TovakPluginInterface& plugin = *context.plugin;
+  const std::string& adlPath = context.line.arguments[0];
+  const std::string& omfPath = context.line.arguments[1];
+  if (std::string problem = InputFileProblem(adlPath); !problem.empty()) return Fail(problem);
+  if (!context.line.switches.empty()) {
+    WarnUnknownSwitches(PreviewOptionSwitches(context.line.switches));
+    plugin.ApplyOptionSwitches(context.line.switches.c_str());
+  }
   plugin.SetAdlPath(adlPath.c_str());
-  const int32_t started = plugin.Export(omfPath.c_str(), Owner());
-  if (started == TOVAK_EXPORT_ADL_UNREADABLE) {
-    std::fprintf(stderr, "tovakomf: export failed: the ADL file %s could not be read\n", adlPath.c_str());
-    return 1;
+  switch (plugin.Export(omfPath.c_str(), Owner())) {
+    case TOVAK_EXPORT_STARTED:
+      break;
+    case TOVAK_EXPORT_ADL_UNREADABLE:
+      // The plug-in has said what is wrong with the ADL file.
+      return Fail("export failed; no OMF file was written");
+    default:
+      return Fail("the export did not start; no OMF file was written");
   }
-  if (started != TOVAK_EXPORT_STARTED) {
-    std::fprintf(stderr, "tovakomf: export did not start (result %d)\n", started);
-    return 1;
-  }
-  // Ctrl-C asks the running export to stop, as a host's Stop button would.
-  auto previous = std::signal(SIGINT, OnInterrupt);
-  uint32_t polled;
-  while ((polled = plugin.PollExport(interrupted ? 1 : 0)) == TOVAK_POLL_RUNNING) {
-  }
-  std::signal(SIGINT, previous);
-  if (polled != TOVAK_POLL_IDLE) {
-    std::fprintf(stderr, "tovakomf: export failed; no OMF file was left behind\n");
-    return 1;
-  }
+  if (!WaitForExport(plugin))
+    return Fail(interrupted ? "export cancelled; no OMF file was written" : "export failed; no OMF file was written");
   std::printf("exported %s -> %s\n", adlPath.c_str(), omfPath.c_str());
+  return 0;
+}
+
+int RunHelp(const CommandContext& context) {
+  if (context.line.arguments.empty())
+    PrintUsage(stdout);
+  else
+    PrintCommandHelp(*FindCommand(context.line.arguments[0]), stdout);
   return 0;
 }
 

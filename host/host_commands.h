@@ -1,24 +1,20 @@
-// The commands of the host stand-in; each drives the plug-in through its
-// slot table only and returns the process exit code.
+// The commands of the host stand-in. Those that load the plug-in drive it
+// through its slot table only, as a host does; each returns the exit status.
 #pragma once
-#include <string>
-#include <vector>
-
-#include "plugin/tovakomf_host.h"
+#include "host/command_table.h"
 
 namespace tovak::host {
 
-struct ExportOptions {
-  std::string switches;  // option-switch text handed to slot 19
-};
-
-int RunInfo(TovakPluginInterface& plugin);
-int RunSettings(TovakPluginInterface& plugin);
-int RunSwitches(TovakPluginInterface& plugin, const std::string& switches);
-int RunImport(TovakPluginInterface& plugin, const std::string& omfPath, const std::string& adlPath);
-int RunExport(TovakPluginInterface& plugin, const std::string& adlPath, const std::string& omfPath,
-              const ExportOptions& options);
+int RunInfo(const CommandContext& context);
+int RunSettings(const CommandContext& context);
+int RunSwitches(const CommandContext& context);
+int RunImport(const CommandContext& context);
+int RunExport(const CommandContext& context);
 // Prints what the plug-in understands of an ADL or OMF file.
-int RunInspect(const std::string& path);
+int RunInspect(const CommandContext& context);
+int RunHelp(const CommandContext& context);
+
+// Prints "tovakomf: <text>" on standard error; the exit status of a failure.
+int Fail(const std::string& text);
 
 }  // namespace tovak::host

@@ -3,141 +3,107 @@
 // as a digital audio workstation would.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
+#include "host/command_table.h"
 #include "host/host_commands.h"
+#include "host/input_file.h"
+#include "host/library_search.h"
 #include "host/plugin_loader.h"
+#include "module_identity.h"
 
 namespace {
 
-const char kUsage[] =
-    "Usage: tovakomf [--library PATH] COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  info                      show the plug-in's identity and version\n"
-    "  settings                  run the export settings dialog and print the 20-byte settings block\n"
-    "  switches TEXT             apply option switches (e.g. \"-EmbedAudio -Silent\")\n"
-    "  import IN.omf OUT.adl     convert an OMF composition into an AES31 ADL file\n"
-    "                            (IN.omf may be \"-\" to pick the file in the open-file dialog)\n"
-    "  inspect FILE              print what the plug-in understands of an ADL or OMF file:\n"
-    "                            tracks, sources, events and gain (ADL); revision, byte order,\n"
-    "                            mobs, tracks, segments, descriptors, locators, media (OMF)\n"
-    "  export IN.adl OUT.omf [OPTIONS]\n"
-    "                            convert an AES31 ADL file into an OMF file\n"
-    "\n"
-    "Export options (each sets the matching option switch; the first of two\n"
-    "contradicting options wins):\n"
-    "  --embed                   one OMF file with the audio embedded      (-EmbedAudio)\n"
-    "  --external                OMF composition with external media files (-ExternalAudio)\n"
-    "  --wav | --aiff            audio file format of the media            (-AudioWAV, -AudioAIFF)\n"
-    "  --16bit | --24bit | --keep-bit-depth\n"
-    "                            bit depth of embedded audio               (-BitDepthTo16bit, -BitDepthTo24bit,\n"
-    "                                                                       -BitDepthNoChange)\n"
-    "  --sample-edit-rate | --video-edit-rate\n"
-    "                            edit resolution                           (-AudioEditResolution,\n"
-    "                                                                       -VideoEditResolution)\n"
-    "  --omf1 | --omf2           OMF version of the file                   (-OMFVersion1, -OMFVersion2)\n"
-    "  --silent                  no \"export complete\" message              (-Silent)\n"
-    "  --switches TEXT           further option switches, as the host would pass them\n"
-    "\n"
-    "Options:\n"
-    "  --library PATH            the plug-in library to load (its file must be named libTovakOMF.so\n"
-    "                            for the version to be found)\n"
-    "  -h, --help                this text\n"
-    "\n"
-    "Environment:\n"
-    "  TOVAKOMF_LIBRARY          the plug-in library to load when --library is not given\n"
-    "  TOVAK_UI                  \"noninteractive\": never ask on the terminal (dialogs are cancelled,\n"
-    "                            missing media skipped); by default the plug-in asks on the terminal\n"
-    "                            when there is one\n"
-    "\n"
-    "Press Ctrl-C during an export to stop it; Esc or c in the progress line cancels too.\n"
-    "Exit status: 0 on success, 1 on failure (with a one-line reason), 2 on a usage error.\n";
+using tovak::host::Command;
+using tovak::host::CommandLine;
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "tovakomf: %s (see tovakomf --help)\n", message.c_str());
+int UsageError(const std::string& message, const std::string& helpCommand = {}) {
+  std::fprintf(stderr, "tovakomf: %s (see tovakomf %s)\n", message.c_str(),
+               helpCommand.empty() ? "--help" : ("help " + helpCommand).c_str());
   return 2;
 }
 
-std::string DefaultLibraryPath(const char* argv0) {
-  if (const char* env = std::getenv("TOVAKOMF_LIBRARY"); env && *env) return env;
-  std::error_code ec;
-  auto beside = std::filesystem::path(argv0).parent_path() / "libTovakOMF.so";
-  if (std::filesystem::exists(beside, ec)) return beside.string();
-#ifdef TOVAK_DEFAULT_LIBRARY
-  return TOVAK_DEFAULT_LIBRARY;
-#else
-  return "libTovakOMF.so";
-#endif
+// Whether the command line fits its command; the usage error when not.
+std::string CheckCommandLine(const CommandLine& line, const Command& command) {
+  if (line.version) return "option --version does not apply to " + line.command;
+  if (line.libraryGiven && !command.loadsLibrary) return "option --library does not apply to " + line.command;
+  if (!line.exportOptions.empty() && !command.takesExportOptions)
+    return "option " + line.exportOptions.front() + " does not apply to " + line.command;
+  const size_t count = line.arguments.size();
+  if (count < command.minArguments || count > command.maxArguments) {
+    if (command.maxArguments == 0) return line.command + " takes no arguments";
+    return line.command + " takes " + command.arguments;
+  }
+  if (command.pathArguments)
+    for (const std::string& argument : line.arguments)
+      if (argument.empty()) return "an empty file name was given to " + line.command;
+  if (command.run == tovak::host::RunHelp && count == 1 && !tovak::host::FindCommand(line.arguments[0]))
+    return "unknown command " + line.arguments[0];
+  return {};
+}
+
+// The library named by the user, or the first found where an install or
+// build puts it; empty with `error` set when there is none to load.
+std::string ChooseLibrary(const CommandLine& line, std::string& error) {
+  std::string named = line.library;
+  if (!line.libraryGiven)
+    if (const char* env = std::getenv("TOVAKOMF_LIBRARY"); env && *env) named = env;
+  if (!named.empty() || line.libraryGiven) {
+    if (std::string problem = tovak::host::InputFileProblem(named); !problem.empty()) {
+      error = problem;
+      return {};
+    }
+    // A name without a folder would make dlopen search the system's paths.
+    return named.find('/') == std::string::npos ? "./" + named : named;
+  }
+  const auto candidates = tovak::host::LibraryCandidates(tovak::host::ExecutableFolder());
+  std::string found = tovak::host::FindLibrary(candidates);
+  if (found.empty()) {
+    error = std::string("cannot find ") + tovak::host::kLibraryFile + "; looked for it at";
+    for (const std::string& candidate : candidates) error += " " + candidate;
+    error += "; name it with --library PATH or TOVAKOMF_LIBRARY";
+  }
+  return found;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string libraryPath = DefaultLibraryPath(argv[0]);
-  std::vector<std::string> positional;
-  tovak::host::ExportOptions exportOptions;
-  const std::map<std::string, std::string> exportFlags = {
-      {"--embed", "-EmbedAudio"},          {"--external", "-ExternalAudio"},
-      {"--wav", "-AudioWAV"},              {"--aiff", "-AudioAIFF"},
-      {"--16bit", "-BitDepthTo16bit"},     {"--24bit", "-BitDepthTo24bit"},
-      {"--keep-bit-depth", "-BitDepthNoChange"}, {"--sample-edit-rate", "-AudioEditResolution"},
-      {"--video-edit-rate", "-VideoEditResolution"}, {"--omf1", "-OMFVersion1"},
-      {"--omf2", "-OMFVersion2"},          {"--silent", "-Silent"},
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
+  CommandLine line;
+  if (std::string error; !tovak::host::ParseCommandLine({argv + 1, argv + argc}, line, error))
+    return UsageError(error);
+
+  if (line.version && line.command.empty() && !line.help && !line.libraryGiven && line.exportOptions.empty()) {
+    std::printf("tovakomf %d.%d.%d.%d\n", TOVAK_VERSION_MAJOR, TOVAK_VERSION_MINOR, TOVAK_VERSION_BUILD,
+                TOVAK_VERSION_REVISION);
+    return 0;
+  }
+  if (line.command.empty()) {
+    if (line.help && !line.version) {
+      tovak::host::PrintUsage(stdout);
       return 0;
-    } else if (a == "--library" || a == "--switches") {
-      if (i + 1 >= args.size()) return UsageError(a + " needs a value");
-      if (a == "--library")
-        libraryPath = args[++i];
-      else
-        exportOptions.switches += " " + args[++i];
-    } else if (auto flag = exportFlags.find(a); flag != exportFlags.end()) {
-      exportOptions.switches += " " + flag->second;
-    } else if (positional.size() == 1 && positional[0] == "switches") {
-      positional.push_back(a);  // the switch text itself starts with '-'
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      return UsageError("unknown option " + a);
-    } else {
-      positional.push_back(a);
     }
+    return UsageError(line.version ? "--version takes no command or option" : "no command given");
   }
-  if (positional.empty()) return UsageError("no command given");
-
-  const std::string command = positional[0];
-  const size_t argCount = positional.size() - 1;
-  auto need = [&](size_t n) { return argCount == n; };
-  if (command == "info" || command == "settings") {
-    if (!need(0)) return UsageError(command + " takes no arguments");
-  } else if (command == "switches" || command == "inspect") {
-    if (!need(1)) return UsageError(command + " takes one argument");
-  } else if (command == "import" || command == "export") {
-    if (!need(2)) return UsageError(command + " takes an input and an output path");
-  } else {
-    return UsageError("unknown command " + command);
+  const Command* command = tovak::host::FindCommand(line.command);
+  if (!command) return UsageError("unknown command " + line.command);
+  if (line.help) {
+    tovak::host::PrintCommandHelp(*command, stdout);
+    return 0;
   }
+  if (std::string error = CheckCommandLine(line, *command); !error.empty())
+    return UsageError(error, command->run == tovak::host::RunHelp ? "" : command->name);
 
-  if (command == "inspect") return tovak::host::RunInspect(positional[1]);
-
+  tovak::host::CommandContext context{line, nullptr, {}};
   tovak::host::PluginLibrary library;
-  if (!library.Load(libraryPath)) {
-    std::fprintf(stderr, "tovakomf: %s\n", library.error().c_str());
-    return 1;
+  if (command->loadsLibrary) {
+    std::string error;
+    context.libraryPath = ChooseLibrary(line, error);
+    if (context.libraryPath.empty()) return tovak::host::Fail(error);
+    if (!library.Load(context.libraryPath)) return tovak::host::Fail(library.error());
+    context.plugin = library.plugin();
   }
-  TovakPluginInterface& plugin = *library.plugin();
-  if (command == "info") return tovak::host::RunInfo(plugin);
-  if (command == "settings") return tovak::host::RunSettings(plugin);
-  if (command == "switches") return tovak::host::RunSwitches(plugin, positional[1]);
-  if (command == "import")
-    return tovak::host::RunImport(plugin, positional[1] == "-" ? "" : positional[1], positional[2]);
-  return tovak::host::RunExport(plugin, positional[1], positional[2], exportOptions);
+  return command->run(context);
 }

@@ -6,10 +6,26 @@
 
 #include "plugin/omf_plugin.h"
 #include "platform/report_message.h"
+#include "plugin/slot_guard.h"
 
 namespace tovak {
 
-int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
+int32_t OmfPlugin::Export(const char* omfPathText, void* owner) noexcept {
+  return GuardSlot("The export", "OMF Export Error...", int32_t{TOVAK_EXPORT_NO_TARGET}, [&] {
+    try {
+      return StartExport(omfPathText, owner);
+    } catch (...) {
+      // Nothing started: release what this export had prepared.
+      if (!exportThread.joinable()) {
+        exportWriter.reset();
+        ClearSources(exportSources);
+      }
+      throw;
+    }
+  });
+}
+
+int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
   if (exportThread.joinable()) {
     // The worker still owns the project and the source list; starting over
     // now would pull them from under it.
@@ -34,6 +50,8 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
     ClearSources(exportSources);
     return TOVAK_EXPORT_NO_TARGET;
   }
+  std::error_code ec;
+  targetExisted = std::filesystem::symlink_status(targetPath, ec).type() != std::filesystem::file_type::not_found;
 
   hostAccess = HostAccessTable{};
   hostAccess.audioFormat = audioFormat;
@@ -54,6 +72,7 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
 
   workerEnded = false;
   workerExitCode = 0;
+  workerFailure.clear();
   try {
     exportThread = std::thread([this] { RunExportWorker(); });
   } catch (const std::system_error&) {
@@ -66,15 +85,30 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
   return TOVAK_EXPORT_STARTED;
 }
 
-void OmfPlugin::RunExportWorker() {
-  const int32_t result = exportWriter->Run(targetPath);
-  if (result != 0) {
+void OmfPlugin::RunExportWorker() noexcept {
+  // Nothing may leave this thread: an exception would end the host's
+  // process, and PollExport waits for workerEnded whatever happens.
+  int32_t result = 0;
+  try {
+    result = exportWriter->Run(targetPath);
+    exportResult = exportWriter->errorCode;
+    // A writer that failed without saying why must not be reported as done.
+    if (result != 0 && exportResult == 0) exportResult = result;
+  } catch (...) {
+    result = kStatusInternalError;
+    exportResult = kStatusInternalError;
+    try {
+      workerFailure = SlotFailureText("The export", std::current_exception());
+    } catch (...) {
+      // No memory for the text: PollExport shows the status's own.
+    }
+  }
+  if (result != 0 && !targetExisted) {
+    // A failed export leaves no file of its own behind; a file the user had
+    // at the target was never ours to remove.
     std::error_code ec;
     std::filesystem::remove(targetPath, ec);
   }
-  exportResult = exportWriter->errorCode;
-  // A writer that failed without saying why must not be reported as done.
-  if (result != 0 && exportResult == 0) exportResult = result;
   {
     std::lock_guard<std::mutex> lock(writerMutex);
     exportWriter.reset();
@@ -85,7 +119,7 @@ void OmfPlugin::RunExportWorker() {
   workerEnded.store(true, std::memory_order_release);
 }
 
-uint32_t OmfPlugin::PollExport(uint32_t abort) {
+uint32_t OmfPlugin::PollExport(uint32_t abort) noexcept {
   if (!exportThread.joinable()) return TOVAK_POLL_IDLE;
   if (!workerEnded.load(std::memory_order_acquire)) {
     if (abort != 0) {
@@ -95,16 +129,22 @@ uint32_t OmfPlugin::PollExport(uint32_t abort) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return TOVAK_POLL_RUNNING;
   }
+  // The worker has ended, so this join does not wait.
   exportThread.join();
+  GuardSlot("Reporting the export's outcome", "OMF Export Error...", [&] { CollectExport(); });
+  return workerExitCode != 0 ? TOVAK_POLL_FAILED : TOVAK_POLL_IDLE;
+}
+
+void OmfPlugin::CollectExport() {
   if (exportResult == kStatusCancelled) {
     ReportMessage(ownerWindow, "OMF Export Aborted", "OMF Export", MessageIcon::Warning);
   } else if (exportResult != 0) {
-    ReportMessage(ownerWindow, "Error writing OMF file: \n[" + OmfStatusText(exportResult) + "]",
-                  "OMF Export Error...", MessageIcon::Error);
+    const std::string reason = workerFailure.empty() ? OmfStatusText(exportResult) : workerFailure;
+    ReportMessage(ownerWindow, "Error writing OMF file: \n[" + reason + "]", "OMF Export Error...",
+                  MessageIcon::Error);
   } else if (!silent) {
     ReportMessage(ownerWindow, "OMF Export Complete!", "OMF Export...", MessageIcon::Information);
   }
-  return workerExitCode != 0 ? TOVAK_POLL_FAILED : TOVAK_POLL_IDLE;
 }
 
 }  // namespace tovak

@@ -1,6 +1,7 @@
 #include "plugin/omf_plugin.h"
 
 #include "platform/progress_window.h"
+#include "plugin/slot_guard.h"
 
 namespace tovak {
 
@@ -30,24 +31,34 @@ OmfPlugin::~OmfPlugin() {
   UnregisterBusyBarClass();
 }
 
-uint32_t OmfPlugin::GetPluginKind() { return 7; }
-const char* OmfPlugin::GetShortName() { return "OMF"; }
-const char* OmfPlugin::GetShortName2() { return GetShortName(); }
-const char* OmfPlugin::GetCompanyName() { return "Ferrowin Ltd"; }
-bool OmfPlugin::QueryCapability1() { return true; }
-bool OmfPlugin::QueryCapability2() { return true; }
+// The identity slots and the setters of plain values below do nothing that
+// can throw; the slots that do real work are guarded where they are defined.
+uint32_t OmfPlugin::GetPluginKind() noexcept { return TOVAK_PLUGIN_KIND; }
+const char* OmfPlugin::GetShortName() noexcept { return "OMF"; }
+const char* OmfPlugin::GetShortName2() noexcept { return GetShortName(); }
+const char* OmfPlugin::GetCompanyName() noexcept { return "Ferrowin Ltd"; }
+bool OmfPlugin::QueryCapability1() noexcept { return true; }
+bool OmfPlugin::QueryCapability2() noexcept { return true; }
 
-bool OmfPlugin::SetAdlPath(const char* path) {
-  adlPath = path ? path : "";
-  return true;
+bool OmfPlugin::SetAdlPath(const char* path) noexcept {
+  return GuardSlot("Setting the ADL path", "OMF Import", false, [&] {
+    adlPath = path ? path : "";
+    return true;
+  });
 }
 
-int32_t OmfPlugin::SetHostValue11(int32_t value) { return hostValue11 = value; }
-int32_t OmfPlugin::SetHostValue12(int32_t value) { return hostValue12 = value; }
+int32_t OmfPlugin::SetHostValue11(int32_t value) noexcept { return hostValue11 = value; }
+int32_t OmfPlugin::SetHostValue12(int32_t value) noexcept { return hostValue12 = value; }
 
-TovakCurrentSourceFn OmfPlugin::SetCurrentSourceCallback(TovakCurrentSourceFn fn) { return currentSourceFn = fn; }
-TovakReadAudioFn OmfPlugin::SetReadAudioCallback(TovakReadAudioFn fn) { return readAudioFn = fn; }
-TovakSourceLengthFn OmfPlugin::SetSourceLengthCallback(TovakSourceLengthFn fn) { return sourceLengthFn = fn; }
-TovakSourceFormatFn OmfPlugin::SetSourceFormatCallback(TovakSourceFormatFn fn) { return sourceFormatFn = fn; }
+TovakCurrentSourceFn OmfPlugin::SetCurrentSourceCallback(TovakCurrentSourceFn fn) noexcept {
+  return currentSourceFn = fn;
+}
+TovakReadAudioFn OmfPlugin::SetReadAudioCallback(TovakReadAudioFn fn) noexcept { return readAudioFn = fn; }
+TovakSourceLengthFn OmfPlugin::SetSourceLengthCallback(TovakSourceLengthFn fn) noexcept {
+  return sourceLengthFn = fn;
+}
+TovakSourceFormatFn OmfPlugin::SetSourceFormatCallback(TovakSourceFormatFn fn) noexcept {
+  return sourceFormatFn = fn;
+}
 
 }  // namespace tovak

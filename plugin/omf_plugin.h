@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/project.h"
 #include "platform/user_interface.h"
@@ -29,30 +30,30 @@ class OmfPlugin final : public TovakPluginInterface {
   OmfPlugin(const OmfPlugin&) = delete;
   OmfPlugin& operator=(const OmfPlugin&) = delete;
 
-  uint32_t GetPluginKind() override;
-  const char* GetShortName() override;
-  const char* GetVersionString() override;
-  const char* GetCompanyName() override;
-  bool QueryCapability1() override;
-  bool QueryCapability2() override;
-  TovakExportSettingsBlock* ShowExportSettings(void* owner, uint32_t* status) override;
-  bool SetAdlPath(const char* path) override;
-  uint32_t Import(const char* omfPath, void* owner) override;
-  int32_t Export(const char* omfPath, void* owner) override;
-  uint32_t PollExport(uint32_t abort) override;
-  int32_t SetHostValue11(int32_t value) override;
-  int32_t SetHostValue12(int32_t value) override;
-  TovakCurrentSourceFn SetCurrentSourceCallback(TovakCurrentSourceFn fn) override;
-  TovakReadAudioFn SetReadAudioCallback(TovakReadAudioFn fn) override;
-  TovakSourceLengthFn SetSourceLengthCallback(TovakSourceLengthFn fn) override;
-  TovakSourceFormatFn SetSourceFormatCallback(TovakSourceFormatFn fn) override;
+  uint32_t GetPluginKind() noexcept override;
+  const char* GetShortName() noexcept override;
+  const char* GetVersionString() noexcept override;
+  const char* GetCompanyName() noexcept override;
+  bool QueryCapability1() noexcept override;
+  bool QueryCapability2() noexcept override;
+  TovakExportSettingsBlock* ShowExportSettings(void* owner, uint32_t* status) noexcept override;
+  bool SetAdlPath(const char* path) noexcept override;
+  uint32_t Import(const char* omfPath, void* owner) noexcept override;
+  int32_t Export(const char* omfPath, void* owner) noexcept override;
+  uint32_t PollExport(uint32_t abort) noexcept override;
+  int32_t SetHostValue11(int32_t value) noexcept override;
+  int32_t SetHostValue12(int32_t value) noexcept override;
+  TovakCurrentSourceFn SetCurrentSourceCallback(TovakCurrentSourceFn fn) noexcept override;
+  TovakReadAudioFn SetReadAudioCallback(TovakReadAudioFn fn) noexcept override;
+  TovakSourceLengthFn SetSourceLengthCallback(TovakSourceLengthFn fn) noexcept override;
+  TovakSourceFormatFn SetSourceFormatCallback(TovakSourceFormatFn fn) noexcept override;
   uint64_t ReadSourceAudio(void* buffer, uint32_t bufferSize, uint32_t sourceIndex, uint32_t unused1,
                            uint32_t startSample, uint32_t unused2, uint32_t maxSamples, uint32_t unused3,
-                           uint32_t* status) override;
+                           uint32_t* status) noexcept override;
   bool GetSourceFormat(uint32_t sourceIndex, uint32_t* channelCount, uint32_t* sampleSizeBits, double* sampleRate,
-                       uint32_t* zero32, uint64_t* sampleCount, uint64_t* zero64) override;
-  void ApplyOptionSwitches(const char* switches) override;
-  const char* GetShortName2() override;
+                       uint32_t* zero32, uint64_t* sampleCount, uint64_t* zero64) noexcept override;
+  void ApplyOptionSwitches(const char* switches) noexcept override;
+  const char* GetShortName2() noexcept override;
 
   // Fields, in the order the object keeps them.
   TovakExportSettingsBlock settingsBlock{};
@@ -82,9 +83,16 @@ class OmfPlugin final : public TovakPluginInterface {
   // The converters the flows call; tests put stand-ins here.
   ConversionSteps steps;
 
+  // Applies the option switches in `text` as slot 19 does and returns the
+  // ones it did not know, in the order of the text.
+  std::vector<std::string> ApplyOptionSwitchText(const std::string& text);
+
  private:
-  void RunExportWorker();
-  void ApplySwitch(const std::string& name);
+  int32_t StartExport(const char* omfPath, void* owner);
+  void RunExportWorker() noexcept;
+  void CollectExport();
+  // One switch without trailing blanks; false when it is not known.
+  bool ApplySwitch(const std::string& switchText);
 
   // Guards exportWriter between PollExport's abort request and the worker
   // releasing the writer at its end.
@@ -92,6 +100,11 @@ class OmfPlugin final : public TovakPluginInterface {
   // Set by the worker as its last act; PollExport joins once it is true.
   std::atomic<bool> workerEnded{false};
   uint32_t workerExitCode = 0;
+  // What stopped the worker when the writer threw instead of answering.
+  std::string workerFailure;
+  // Whether a file was at the target when the export started: a failed
+  // export removes only a file it made, never one the user had.
+  bool targetExisted = false;
 };
 
 }  // namespace tovak
