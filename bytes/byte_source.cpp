@@ -1,8 +1,14 @@
 #include "bytes/byte_source.h"
 
+#include <filesystem>
+
 namespace tovak {
 
-FileByteSource::FileByteSource(const std::string& path) : stream_(path, std::ios::binary) {
+FileByteSource::FileByteSource(const std::string& path) {
+  // Only a regular file is opened: a pipe would block, a folder never ends.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return;
+  stream_.open(path, std::ios::binary);
   if (!stream_) return;
   stream_.seekg(0, std::ios::end);
   const std::streamoff end = stream_.tellg();

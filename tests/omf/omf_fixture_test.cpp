@@ -2,6 +2,7 @@
 // container byte orders, OMF values in either order, extended labels,
 // trailing bytes, multi-segment values, and damaged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -158,6 +159,20 @@ TEST(OmfFixture, DamagedFilesFailWithAClearStatus) {
     char text[256];
     omfsGetExpandedErrorString(nullptr, f.status, sizeof text, text);
     EXPECT_GT(std::strlen(text), 10u);
+  }
+}
+
+// Only regular files are opened: a folder would read as an endless stream and
+// a pipe would block the reader for ever.
+TEST(OmfFixture, PathsThatAreNoFileAreRefusedAtOnce) {
+  tovak::test::TempDir dir;
+  const std::string fifo = (dir / "pipe.omf").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.path().string(), fifo, std::string("/dev/zero"), (dir / "none.omf").string()}) {
+    SCOPED_TRACE(path);
+    OmfFile f(path);
+    EXPECT_EQ(f.status, OM_ERR_OPEN_FAILED);
+    EXPECT_EQ(f.file, nullptr);
   }
 }
 

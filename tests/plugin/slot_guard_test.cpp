@@ -194,9 +194,9 @@ TEST_F(PluginFlowTest, FailedExportKeepsTheFileTheUserHadAtTheTarget) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the user's own file");
 }
 
-// An embedded Source whose path is a folder makes the OMF layer's file
-// reading throw; the host only sees a failed read.
-TEST_F(PluginFlowTest, AudioSlotsAnswerFailureWhenReadingTheMediaThrows) {
+// An embedded Source whose path is a folder: the OMF layer refuses to open
+// it; the host only sees a failed read.
+TEST_F(PluginFlowTest, AudioSlotsAnswerFailureForMediaThatIsNoFile) {
   TempDir dir;
   auto source = std::make_unique<Source>();
   source->index = 0;
