@@ -197,6 +197,12 @@ void TerminalUserInterface::ShowMessage(WindowHandle, const std::string& text, c
   std::fflush(stderr);
 }
 
+void TerminalUserInterface::ShowSummary(WindowHandle, const std::string& text, const std::string& caption) {
+  const std::string line = caption + ": " + text + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 bool TerminalUserInterface::OpenFileDialog(WindowHandle, const OpenFileRequest& request, std::string& chosenPath) {
   if (!interactive_) return false;
   Tty tty;
@@ -245,18 +251,20 @@ LocateAnswer TerminalUserInterface::LocateFile(WindowHandle, const LocateRequest
   if (!interactive_) return LocateAnswer::Skip;
   Tty tty;
   if (!tty.open()) return LocateAnswer::Skip;
-  tty.Say(request.title + "\nMissing: " + request.missingPath + "\n");
+  tty.Say(request.title + "\nMissing: " + request.missingPath + "\nExpected file name: " + request.expectedName + "\n");
   for (;;) {
     std::string answer;
-    if (!tty.Ask("Path of the file, or s = Skip, a = Skip all, c = Cancel: ", answer) || answer == "c")
+    // An empty line or Esc is the dialog's Cancel, which ends the import.
+    if (!tty.Ask("Path of the file, or s = Skip, S = Skip all, empty line = Cancel: ", answer) || answer.empty() ||
+        answer[0] == '\x1b')
       return LocateAnswer::Cancel;
     if (answer == "s") return LocateAnswer::Skip;
-    if (answer == "a") return LocateAnswer::SkipAll;
+    if (answer == "S") return LocateAnswer::SkipAll;
     if (LocateChoiceAccepted(request, answer)) {
       chosenPath = answer;
       return LocateAnswer::Found;
     }
-    if (!answer.empty()) tty.Say("The file must be named \"" + request.expectedName + "\".\n");
+    tty.Say("The file must be named \"" + request.expectedName + "\".\n");
   }
 }
 
