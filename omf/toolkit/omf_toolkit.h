@@ -224,7 +224,8 @@ omfErr_t CvtTrackNumtoID(omfHdl_t file, omfUID_t mobID, int16_t trackLabel,
 
 // --- Media data -------------------------------------------------------------
 // Opens one channel of the embedded media reached from a track of mob (a
-// master mob or a file mob) for reading. codecOptions must be null; mode
+// master mob or a file mob) for reading. In 1.x files trackID is the label
+// of a sound track, as a source clip names it (else the position-based ID). codecOptions must be null; mode
 // kOmfMediaOpenReadOnly.
 omfErr_t omfmMediaOpen(omfHdl_t file, omfMobObj_t mob, omfTrackID_t trackID,
                        const void* codecOptions, omfMediaOpenMode_t mode,
