@@ -52,11 +52,18 @@ int32_t OmfImporter::ResolveClipSource(omfSegObj_t clip, const omfSourceRef_t& r
     master = mob;
     omfTrackType_t trackKind = 0;
     if (revision_ != kOmfRev2x) omfsReadTrackType(file_, clip, OMFI_CPNT_TrackKind, &trackKind);
-    omfFindSourceInfo_t found;
-    if (omfErr_t st = omfiMobFindSource(file_, master, reference.sourceTrackID, reference.startTime, kOmfFileMob,
-                                        &found, trackKind))
-      return st;
-    fileMob = found.mob;
+    // The chain from a master track to its file mob does not depend on the
+    // position in it.
+    const MasterKey key{master.id, reference.sourceTrackID, trackKind};
+    auto known = fileMobs_.find(key);
+    if (known == fileMobs_.end()) {
+      omfFindSourceInfo_t found;
+      if (omfErr_t st = omfiMobFindSource(file_, master, reference.sourceTrackID, reference.startTime, kOmfFileMob,
+                                          &found, trackKind))
+        return st;
+      known = fileMobs_.emplace(key, found.mob).first;
+    }
+    fileMob = known->second;
   }
   if (!omfiIsAMasterMob(file_, master, &s) || !omfiIsAFileMob(file_, fileMob, &s)) {
     omfRegErr(file_, kImportBrokenSource,
@@ -66,17 +73,31 @@ int32_t OmfImporter::ResolveClipSource(omfSegObj_t clip, const omfSourceRef_t& r
   }
   if (event.name.empty()) event.name = MobName(file_, master);
 
-  omfUID_t fileMobID;
-  if (omfErr_t st = omfiMobGetMobID(file_, fileMob, &fileMobID)) return st;
-  if (omfmIsMediaDataPresent(file_, fileMobID, kOmfiMedia, &s)) {
+  auto known = media_.find(fileMob.id);
+  if (known == media_.end()) {
+    MediaFields fields;
+    omfUID_t fileMobID;
+    if (omfErr_t st = omfiMobGetMobID(file_, fileMob, &fileMobID)) return st;
+    fields.embedded = omfmIsMediaDataPresent(file_, fileMobID, kOmfiMedia, &s);
+    if (fields.embedded) {
+      summary_.embedded.insert(UidText(fileMobID));
+    } else if (int32_t st = ExternalMedia(fileMob, fields)) {
+      return st;
+    }
+    known = media_.emplace(fileMob.id, std::move(fields)).first;
+  }
+  const MediaFields& fields = known->second;
+  if (fields.embedded) {
     event.embedded = 1;
     event.mediaId = {static_cast<uint32_t>(reference.sourceID.prefix), reference.sourceID.major,
                      reference.sourceID.minor, reference.sourceTrackID};
     event.sourcePath = filePath_;
     event.fileInfo.frameCount = 0xFFFFFFFFu;
-    summary_.embedded.insert(UidText(fileMobID));
-  } else if (int32_t st = ExternalMedia(fileMob, event)) {
-    return st;
+  } else {
+    event.embedded = 0;
+    event.sourcePath = fields.path;
+    event.fileInfo = fields.info;
+    if (fields.path.empty()) notes_.Note("clip without its media file (kept without media)", Where());
   }
   int64_t sourceOffset = 0;
   if (int32_t st = Convert(rate, reference.startTime, sourceOffset)) return st;
@@ -178,15 +199,11 @@ int32_t OmfImporter::LocatorPath(omfMobObj_t fileMob, std::string& path, bool& p
   return 0;
 }
 
-int32_t OmfImporter::ExternalMedia(omfMobObj_t fileMob, Event& event) {
+int32_t OmfImporter::ExternalMedia(omfMobObj_t fileMob, MediaFields& fields) {
   std::string path;
   bool present = false;
   if (int32_t s = LocatorPath(fileMob, path, present)) return s;
-  if (!present) {
-    notes_.Note("clip whose media file is not named (kept without media)", Where());
-    return 0;
-  }
-  event.embedded = 0;
+  if (!present) return 0;
   const std::string given = path;
   const int32_t search = locator_->FindFile(path);
   if (search == kSearchCancelled) {
@@ -195,18 +212,16 @@ int32_t OmfImporter::ExternalMedia(omfMobObj_t fileMob, Event& event) {
   }
   if (search != kSearchFound) {
     summary_.missing.insert(given);
-    notes_.Note("media file not found or skipped (its clips are kept without media)", "\"" + given + "\"");
+    notes_.Note("media file not found or skipped", "\"" + given + "\"");
     return 0;
   }
-  AudioFileInfo info;
-  if (int32_t facts = locator_->AudioFacts(path, info); facts != 0) {
+  if (int32_t facts = locator_->AudioFacts(path, fields.info); facts != 0) {
     omfRegErr(file_, kImportRefused,
               ("the media file \"" + path + "\" is not a WAVE or AIFF file that can be read (status " +
                std::to_string(facts) + ")").c_str());
     return kImportRefused;
   }
-  event.sourcePath = path;
-  event.fileInfo = info;
+  fields.path = path;
   (path == given ? summary_.found : summary_.relinked).insert(path);
   return 0;
 }

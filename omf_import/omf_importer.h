@@ -3,9 +3,11 @@
 // thread behind its own progress window, which Esc or Cancel stops.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "model/project.h"
 #include "model/source_list.h"
@@ -44,6 +46,22 @@ class OmfImporter {
     uint8_t fadeShape = 2;
   };
 
+  // What one walk learnt about a source, so that the many clips of one
+  // master mob and one media file are resolved and located once.
+  struct MasterKey {
+    uint32_t mob;
+    omfTrackID_t track;
+    omfTrackType_t trackKind;
+    bool operator<(const MasterKey& o) const {
+      return std::tie(mob, track, trackKind) < std::tie(o.mob, o.track, o.trackKind);
+    }
+  };
+  struct MediaFields {
+    bool embedded = false;
+    std::string path;  // empty: no media file
+    AudioFileInfo info;
+  };
+
   // --- driver ---
   int32_t RunSteps();
   int32_t Fail(int32_t status);
@@ -79,7 +97,7 @@ class OmfImporter {
 
   // --- media ---
   int32_t LocatorPath(omfMobObj_t fileMob, std::string& path, bool& present);
-  int32_t ExternalMedia(omfMobObj_t fileMob, Event& event);
+  int32_t ExternalMedia(omfMobObj_t fileMob, MediaFields& fields);
   omfRational_t MediaSampleRate(omfMobObj_t fileMob);
 
   Project& project_;
@@ -95,6 +113,9 @@ class OmfImporter {
   std::string filePath_;
   std::unique_ptr<ProgressWindow> progress_;
 
+
+  std::map<MasterKey, omfMobObj_t> fileMobs_;
+  std::map<uint32_t, MediaFields> media_;
   SourceList& sources_;
   std::string compositionName_;
   int64_t currentTrackID_ = 0;
