@@ -29,55 +29,56 @@ int32_t OmfImporter::ResolveClipSource(omfSegObj_t clip, const omfSourceRef_t& r
                                        Event& event, int subDepth) {
   omfMobObj_t mob;
   if (omfErr_t s = omfiSourceClipResolveRef(file_, clip, &mob)) return s;
-  omfErr_t s = OM_ERR_NONE;
-  if (omfiIsACompositionMob(file_, mob, &s)) return SubComposition(mob, reference, rate, event, subDepth);
-
-  omfMobObj_t master, fileMob;
-  if (omfiIsAFileMob(file_, mob, &s)) {
-    fileMob = mob;
-    ToolkitIterator iterator(file_);
-    if (omfErr_t st = iterator.Alloc()) return st;
-    omfSearchCrit_t criteria;
-    criteria.searchTag = kOmfByMobID;
-    criteria.mobID = reference.sourceID;
-    for (;;) {
-      omfMobObj_t candidate;
-      if (omfErr_t st = omfiGetNextMob(iterator.get(), &criteria, &candidate)) return st;
-      if (omfiIsAMasterMob(file_, candidate, &s)) {
-        master = candidate;
-        break;
+  omfTrackType_t trackKind = 0;
+  if (revision_ != kOmfRev2x) omfsReadTrackType(file_, clip, OMFI_CPNT_TrackKind, &trackKind);
+  // Where a mob's track leads does not depend on the position in it: the
+  // many clips of one take are resolved once.
+  const SourceKey key{mob.id, reference.sourceTrackID, trackKind};
+  auto resolved = resolvedSources_.find(key);
+  if (resolved == resolvedSources_.end()) {
+    omfErr_t s = OM_ERR_NONE;
+    if (omfiIsACompositionMob(file_, mob, &s)) return SubComposition(mob, reference, rate, event, subDepth);
+    omfMobObj_t master, fileMob;
+    if (omfiIsAFileMob(file_, mob, &s)) {
+      fileMob = mob;
+      ToolkitIterator iterator(file_);
+      if (omfErr_t st = iterator.Alloc()) return st;
+      omfSearchCrit_t criteria;
+      criteria.searchTag = kOmfByMobID;
+      criteria.mobID = reference.sourceID;
+      for (;;) {
+        omfMobObj_t candidate;
+        if (omfErr_t st = omfiGetNextMob(iterator.get(), &criteria, &candidate)) return st;
+        if (omfiIsAMasterMob(file_, candidate, &s)) {
+          master = candidate;
+          break;
+        }
       }
-    }
-  } else {
-    master = mob;
-    omfTrackType_t trackKind = 0;
-    if (revision_ != kOmfRev2x) omfsReadTrackType(file_, clip, OMFI_CPNT_TrackKind, &trackKind);
-    // The chain from a master track to its file mob does not depend on the
-    // position in it.
-    const MasterKey key{master.id, reference.sourceTrackID, trackKind};
-    auto known = fileMobs_.find(key);
-    if (known == fileMobs_.end()) {
+    } else {
+      master = mob;
       omfFindSourceInfo_t found;
       if (omfErr_t st = omfiMobFindSource(file_, master, reference.sourceTrackID, reference.startTime, kOmfFileMob,
                                           &found, trackKind))
         return st;
-      known = fileMobs_.emplace(key, found.mob).first;
+      fileMob = found.mob;
     }
-    fileMob = known->second;
+    if (!omfiIsAMasterMob(file_, master, &s) || !omfiIsAFileMob(file_, fileMob, &s)) {
+      omfRegErr(file_, kImportBrokenSource,
+                ("a clip of " + Where() + " refers to mob " + UidText(reference.sourceID) +
+                 ", which leads to no master mob and file mob").c_str());
+      return kImportBrokenSource;
+    }
+    resolved = resolvedSources_.emplace(key, ResolvedSource{fileMob, MobName(file_, master)}).first;
   }
-  if (!omfiIsAMasterMob(file_, master, &s) || !omfiIsAFileMob(file_, fileMob, &s)) {
-    omfRegErr(file_, kImportBrokenSource,
-              ("a clip of " + Where() + " refers to mob " + UidText(reference.sourceID) +
-               ", which leads to no master mob and file mob").c_str());
-    return kImportBrokenSource;
-  }
-  if (event.name.empty()) event.name = MobName(file_, master);
+  const omfMobObj_t fileMob = resolved->second.fileMob;
+  if (event.name.empty()) event.name = resolved->second.masterName;
 
   auto known = media_.find(fileMob.id);
   if (known == media_.end()) {
     MediaFields fields;
     omfUID_t fileMobID;
     if (omfErr_t st = omfiMobGetMobID(file_, fileMob, &fileMobID)) return st;
+    omfErr_t s = OM_ERR_NONE;
     fields.embedded = omfmIsMediaDataPresent(file_, fileMobID, kOmfiMedia, &s);
     if (fields.embedded) {
       summary_.embedded.insert(UidText(fileMobID));

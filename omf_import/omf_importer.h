@@ -47,14 +47,18 @@ class OmfImporter {
   };
 
   // What one walk learnt about a source, so that the many clips of one
-  // master mob and one media file are resolved and located once.
-  struct MasterKey {
+  // take and one media file are resolved and located once.
+  struct SourceKey {
     uint32_t mob;
     omfTrackID_t track;
     omfTrackType_t trackKind;
-    bool operator<(const MasterKey& o) const {
+    bool operator<(const SourceKey& o) const {
       return std::tie(mob, track, trackKind) < std::tie(o.mob, o.track, o.trackKind);
     }
+  };
+  struct ResolvedSource {
+    omfMobObj_t fileMob;
+    std::string masterName;
   };
   struct MediaFields {
     bool embedded = false;
@@ -114,7 +118,7 @@ class OmfImporter {
   std::unique_ptr<ProgressWindow> progress_;
 
 
-  std::map<MasterKey, omfMobObj_t> fileMobs_;
+  std::map<SourceKey, ResolvedSource> resolvedSources_;
   std::map<uint32_t, MediaFields> media_;
   SourceList& sources_;
   std::string compositionName_;
