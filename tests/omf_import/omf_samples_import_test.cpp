@@ -64,6 +64,19 @@ TEST(OmfSamplesImport, MakeComplexClipsInEveryRevision) {
   }
 }
 
+// Without an audio descriptor, positions are taken at 48 kHz when the sound
+// track's edit rate is a frame rate, and the user is told.
+TEST(OmfSamplesImport, NoAudioDescriptorTakesADefinedRate) {
+  TOVAK_REQUIRE_SAMPLES();
+  ImportRun run;
+  ASSERT_EQ(run.Run(SamplePath("omf/ManyO2x.omf").string()), 0);
+  auto messages = run.ui->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("no audio media descriptor: positions taken at 48000/1 samples per second"),
+            std::string::npos)
+      << messages[0].text;
+}
+
 // rawRef.omf names its media by bare file names; they lie beside it and are
 // AIFF-C and WAVE files despite their ".raw" names.
 TEST(OmfSamplesImport, RawRefMediaFoundBesideTheFile) {

@@ -184,6 +184,27 @@ TEST_P(OmfWalk, StartTimecodeMovesEveryClip) {
 
 INSTANTIATE_TEST_SUITE_P(Revisions, OmfWalk, ::testing::Values(kOmfRev2x, kOmfRev1x), RevisionName);
 
+// Four and a half hours at 192 kHz lie beyond 2^31 samples: the position
+// keeps its value instead of wrapping.
+TEST(OmfWalkLong, PositionsBeyond32BitsKeepTheirValue) {
+  TempDir dir;
+  const std::string path = (dir / "long.omf").string();
+  {
+    OmfBuilder b(path, kOmfRev2x, {192000, 1});
+    omfUID_t media = b.EmbeddedMaster("take.wav", 1000);
+    omfSegObj_t seq = b.SoundTrack(b.Composition("Long"), 1);
+    b.Filler(seq, 3000000000LL);
+    b.Clip(seq, media, 1, 0, 500);
+    b.Close();
+    ASSERT_TRUE(b.ok());
+  }
+  ImportRun run;
+  ASSERT_EQ(run.Run(path), 0);
+  ASSERT_EQ(run.Clips(0).size(), 1u);
+  EXPECT_EQ(run.Clips(0)[0]->destination, 3000000000u);
+  EXPECT_EQ(GetSampleRateCode(run.project), 5u);  // 192 kHz
+}
+
 // In an older file a clip names its source track by label, and a picture
 // track and a sound track of the master mob both carry label 1: the clip
 // must reach the sound track's media.
