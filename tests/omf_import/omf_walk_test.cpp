@@ -264,3 +264,68 @@ TEST(OmfWalkOlderForm, LabelSharedByPictureAndSoundTracks) {
 
 }  // namespace
 }  // namespace tovak::test
+
+namespace tovak::test {
+namespace {
+
+// The progress window shows each phase; a start timecode adds its own.
+TEST(OmfWalkProgress, StatusTextOfEachPhase) {
+  TempDir dir;
+  const std::string path = (dir / "phases.omf").string();
+  {
+    OmfBuilder b(path, kOmfRev2x);
+    omfUID_t media = b.EmbeddedMaster("take.wav", 4000);
+    omfMobObj_t comp = b.Composition("Comp");
+    b.Clip(b.SoundTrack(comp, 1), media, 1, 0, 100);
+    b.Timecode(comp, 2, "00:00:01:00", 25);
+    b.Close();
+    ASSERT_TRUE(b.ok());
+  }
+  ImportRun run;
+  ASSERT_EQ(run.Run(path), 0);
+  std::vector<std::string> shown;
+  std::string title;
+  for (const auto& event : run.ui->ProgressEvents()) {
+    if (event.kind == ScriptedUserInterface::ProgressEvent::Opened) title = event.view.title;
+    if (event.kind == ScriptedUserInterface::ProgressEvent::Drawn &&
+        (shown.empty() || shown.back() != event.view.text) && !event.view.text.empty())
+      shown.push_back(event.view.text);
+  }
+  EXPECT_EQ(title, "Importing OMF..");
+  const std::vector<std::string> expected = {"Opening File...",    "Searching for Composition...",
+                                             "Loading Track...",   "Loading Sequence...",
+                                             "Loading Track...",   "Applying start timecode...",
+                                             "Closing File..."};
+  EXPECT_EQ(shown, expected);
+}
+
+// Cancel pressed at the first, second, ... pump of the progress window.
+TEST(OmfWalkCancel, CancelAnywhereShowsAborted) {
+  TempDir dir;
+  const std::string path = (dir / "cancel.omf").string();
+  {
+    OmfBuilder b(path, kOmfRev2x);
+    omfUID_t media = b.EmbeddedMaster("take.wav", 4000);
+    omfMobObj_t comp = b.Composition("Comp");
+    for (omfTrackID_t id = 1; id <= 3; ++id) {
+      omfSegObj_t seq = b.SoundTrack(comp, id);
+      for (int i = 0; i < 3; ++i) b.Clip(seq, media, 1, 0, 100);
+    }
+    b.Close();
+    ASSERT_TRUE(b.ok());
+  }
+  for (int pumps : {1, 2, 5, 9, 14}) {
+    SCOPED_TRACE(pumps);
+    ImportRun run;
+    run.ui->CancelProgressAfterPumps(pumps);
+    EXPECT_EQ(run.Run(path), 211);
+    auto messages = run.ui->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "OMF Import Aborted");
+    EXPECT_EQ(messages[0].caption, "OMF Import");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+  }
+}
+
+}  // namespace
+}  // namespace tovak::test
