@@ -53,12 +53,23 @@ class Tty {
     std::fflush(file_);
   }
 
-  // One answer line, trimmed; false at the end of input.
+  // One answer line, trimmed; false at the end of input. A progress window
+  // open meanwhile reads single keys without waiting; the terminal is in
+  // line mode for the answer and returned to that state after it.
   bool Ask(const std::string& prompt, std::string& answer) {
     Say(prompt);
+    const int fd = ::fileno(file_);
+    termios saved{};
+    const bool restore = ::tcgetattr(fd, &saved) == 0 && (saved.c_lflag & ICANON) == 0;
+    if (restore) {
+      termios lineMode = saved;
+      lineMode.c_lflag |= ICANON | ECHO;
+      ::tcsetattr(fd, TCSANOW, &lineMode);
+    }
     std::string line;
     int c = 0;
     while ((c = std::fgetc(file_)) != EOF && c != '\n') line += static_cast<char>(c);
+    if (restore) ::tcsetattr(fd, TCSANOW, &saved);
     if (c == EOF && line.empty()) return false;
     answer = Trim(line);
     return true;
@@ -251,7 +262,7 @@ LocateAnswer TerminalUserInterface::LocateFile(WindowHandle, const LocateRequest
   if (!interactive_) return LocateAnswer::Skip;
   Tty tty;
   if (!tty.open()) return LocateAnswer::Skip;
-  tty.Say(request.title + "\nMissing: " + request.missingPath + "\nExpected file name: " + request.expectedName + "\n");
+  tty.Say("\n" + request.title + "\nMissing: " + request.missingPath + "\nExpected file name: " + request.expectedName + "\n");
   for (;;) {
     std::string answer;
     // An empty line or Esc is the dialog's Cancel, which ends the import.
