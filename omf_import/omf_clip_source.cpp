@@ -148,7 +148,10 @@ int32_t OmfImporter::SubComposition(omfMobObj_t composition, const omfSourceRef_
     if (omfiIsASourceClip(file_, segment, &s)) {
       omfSourceRef_t inner;
       if (omfErr_t st = omfiSourceClipGetInfo(file_, segment, nullptr, nullptr, &inner)) return st;
-      inner.startTime += reference.startTime;
+      if (__builtin_add_overflow(inner.startTime, reference.startTime, &inner.startTime)) {
+        omfRegErr(file_, OM_ERR_INT_OVERFLOW, ("a clip of " + Where() + " starts beyond any position").c_str());
+        return OM_ERR_INT_OVERFLOW;
+      }
       return ResolveClipSource(segment, inner, rate, event, subDepth + 1);
     }
     const bool nested = omfiIsANestedScope(file_, segment, &s);

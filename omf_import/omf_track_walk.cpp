@@ -1,6 +1,7 @@
 // The track and segment walk of the OMF import: source clips become Events,
 // transitions their fades, gain effects their gain and gain points.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -397,7 +398,7 @@ int32_t OmfImporter::ReadGainPoints(omfRational_t rate, omfSegObj_t value, int64
     if (omfErr_t st = omfiConvertEditRate(rate, timeNumerator * length / time.denominator,
                                           targetRate_.value_or(omfRational_t{48000, 1}), kOmfRoundFloor, &relative))
       return st;
-    if (!FindTrack(project_, index) || AddGainPoint(project_, index, static_cast<uint64_t>(start + relative), *hundredths) != 0) {
+    if (!FindTrack(project_, index) || AddGainPoint(project_, index, static_cast<uint64_t>(start) + static_cast<uint64_t>(relative), *hundredths) != 0) {
       notes_.Note("gain point the project could not hold (lost)", Where());
       continue;
     }
