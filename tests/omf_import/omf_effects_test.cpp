@@ -206,15 +206,18 @@ TEST(OmfEffects, NestedScopesAreWalkedToABoundedDepth) {
   }
 }
 
-// An older file: a clip wrapped in a PVOL track group (2^29 is unity).
+// An older file: a clip wrapped in a PVOL track group (2^29 is unity; a
+// zero or negative level is silence, as a zero or negative multiplier is).
 struct PvolCase {
   bool levelSet;
   int32_t level;
   int16_t gain;
+  bool hasTrack = true;  // a group without tracks is passed over
 };
 
 TEST(OmfEffects, OlderFormPvolTrackGroupGivesClipGain) {
-  const PvolCase cases[] = {{true, 1 << 29, 0}, {true, 1 << 28, -602}, {false, 1 << 28, 0}, {true, 0, -32768}};
+  const PvolCase cases[] = {{true, 1 << 29, 0},      {true, 1 << 28, -602},       {false, 1 << 28, 0},
+                            {true, 0, -32768},        {true, -(1 << 29), -32768}, {true, 1 << 29, 0, false}};
   for (const PvolCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.levelSet) + " " + std::to_string(c.level));
     TempDir dir;
@@ -257,7 +260,7 @@ TEST(OmfEffects, OlderFormPvolTrackGroupGivesClipGain) {
     mob(kMasterMobID, 7, clip(kFileMobID, 48000));
     const uint32_t pvol = component("PVOL", -1);
     raw.Int(pvol, "OMFI:TRKG:GroupLength", "omfi:Long", 500, 4);
-    raw.Refs(pvol, "OMFI:TRKG:Tracks", {track(clip(kMasterMobID, 500))});
+    if (c.hasTrack) raw.Refs(pvol, "OMFI:TRKG:Tracks", {track(clip(kMasterMobID, 500))});
     raw.Int(pvol, "OMFI:PVOL:MC:LevelSet", "omfi:Boolean", c.levelSet, 1);
     raw.Int(pvol, "OMFI:PVOL:MC:Level", "omfi:Long", c.level, 4);
     const uint32_t sequence = component("SEQU", -1);
@@ -269,6 +272,12 @@ TEST(OmfEffects, OlderFormPvolTrackGroupGivesClipGain) {
     ImportRun run;
     ASSERT_EQ(run.Run((dir / "old.omf").string()), 0) << (run.ui->Messages().empty() ? "" : run.ui->Messages()[0].text);
     auto clips = run.Clips(0);
+    if (!c.hasTrack) {
+      EXPECT_TRUE(clips.empty());
+      ASSERT_EQ(run.ui->Messages().size(), 1u);
+      EXPECT_NE(run.ui->Messages()[0].text.find("track group without tracks"), std::string::npos);
+      continue;
+    }
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0]->destination, 1000u);
     EXPECT_EQ(clips[0]->length, 500u);
