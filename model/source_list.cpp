@@ -1,5 +1,7 @@
 #include "model/source_list.h"
 
+#include <map>
+
 #include "audio/audio_file_reader.h"
 #include "platform/sleep.h"
 #include "model/host_access.h"
@@ -15,15 +17,26 @@ bool HasSeparator(const std::string& path) {
   return path.find('/') != std::string::npos || path.find('\\') != std::string::npos;
 }
 
+// The sources met so far, by what identifies their media, so that a
+// project of many clips over many files is indexed in one pass.
+struct SourceIndex {
+  SourceList& list;
+  std::map<std::string, uint32_t> byPath;
+  std::map<std::array<uint32_t, 4>, uint32_t> byMediaId;
+};
+
 int32_t AddEventSource(Event& event, void* context) {
-  auto& list = *static_cast<SourceList*>(context);
-  for (const auto& source : list.sources) {
-    const bool match = event.embedded ? (source->embedded && source->mediaId == event.mediaId)
-                                      : source->path == event.sourcePath;
-    if (match) {
-      event.sourceIndex = source->index;
+  auto& index = *static_cast<SourceIndex*>(context);
+  SourceList& list = index.list;
+  if (event.embedded) {
+    auto known = index.byMediaId.find(event.mediaId);
+    if (known != index.byMediaId.end()) {
+      event.sourceIndex = known->second;
       return 0;
     }
+  } else if (auto known = index.byPath.find(event.sourcePath); known != index.byPath.end()) {
+    event.sourceIndex = known->second;
+    return 0;
   }
   auto source = std::make_unique<Source>();
   source->index = list.nextIndex++;
@@ -32,6 +45,10 @@ int32_t AddEventSource(Event& event, void* context) {
   source->mediaId = event.mediaId;
   source->embedded = event.embedded;
   event.sourceIndex = source->index;
+  if (event.embedded)
+    index.byMediaId.emplace(event.mediaId, source->index);
+  else
+    index.byPath.emplace(event.sourcePath, source->index);
   list.sources.push_back(std::move(source));
   return 0;
 }
@@ -54,7 +71,14 @@ void ClearSources(SourceList& list) {
 }
 
 int32_t BuildFromEvents(SourceList& list, Project& project) {
-  return VisitEvents(project, kEventClip, AddEventSource, &list);
+  SourceIndex index{list, {}, {}};
+  for (const auto& source : list.sources) {
+    if (source->embedded)
+      index.byMediaId.emplace(source->mediaId, source->index);
+    else
+      index.byPath.emplace(source->path, source->index);
+  }
+  return VisitEvents(project, kEventClip, AddEventSource, &index);
 }
 
 int32_t AddSourceFile(SourceList& list, const std::string& path, uint32_t index,

@@ -53,12 +53,23 @@ class Tty {
     std::fflush(file_);
   }
 
-  // One answer line, trimmed; false at the end of input.
+  // One answer line, trimmed; false at the end of input. A progress window
+  // open meanwhile reads single keys without waiting; the terminal is in
+  // line mode for the answer and returned to that state after it.
   bool Ask(const std::string& prompt, std::string& answer) {
     Say(prompt);
+    const int fd = ::fileno(file_);
+    termios saved{};
+    const bool restore = ::tcgetattr(fd, &saved) == 0 && (saved.c_lflag & ICANON) == 0;
+    if (restore) {
+      termios lineMode = saved;
+      lineMode.c_lflag |= ICANON | ECHO;
+      ::tcsetattr(fd, TCSANOW, &lineMode);
+    }
     std::string line;
     int c = 0;
     while ((c = std::fgetc(file_)) != EOF && c != '\n') line += static_cast<char>(c);
+    if (restore) ::tcsetattr(fd, TCSANOW, &saved);
     if (c == EOF && line.empty()) return false;
     answer = Trim(line);
     return true;
@@ -197,6 +208,12 @@ void TerminalUserInterface::ShowMessage(WindowHandle, const std::string& text, c
   std::fflush(stderr);
 }
 
+void TerminalUserInterface::ShowSummary(WindowHandle, const std::string& text, const std::string& caption) {
+  const std::string line = caption + ": " + text + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 bool TerminalUserInterface::OpenFileDialog(WindowHandle, const OpenFileRequest& request, std::string& chosenPath) {
   if (!interactive_) return false;
   Tty tty;
@@ -245,18 +262,20 @@ LocateAnswer TerminalUserInterface::LocateFile(WindowHandle, const LocateRequest
   if (!interactive_) return LocateAnswer::Skip;
   Tty tty;
   if (!tty.open()) return LocateAnswer::Skip;
-  tty.Say(request.title + "\nMissing: " + request.missingPath + "\n");
+  tty.Say("\n" + request.title + "\nMissing: " + request.missingPath + "\nExpected file name: " + request.expectedName + "\n");
   for (;;) {
     std::string answer;
-    if (!tty.Ask("Path of the file, or s = Skip, a = Skip all, c = Cancel: ", answer) || answer == "c")
+    // An empty line or Esc is the dialog's Cancel, which ends the import.
+    if (!tty.Ask("Path of the file, or s = Skip, S = Skip all, empty line = Cancel: ", answer) || answer.empty() ||
+        answer[0] == '\x1b')
       return LocateAnswer::Cancel;
     if (answer == "s") return LocateAnswer::Skip;
-    if (answer == "a") return LocateAnswer::SkipAll;
+    if (answer == "S") return LocateAnswer::SkipAll;
     if (LocateChoiceAccepted(request, answer)) {
       chosenPath = answer;
       return LocateAnswer::Found;
     }
-    if (!answer.empty()) tty.Say("The file must be named \"" + request.expectedName + "\".\n");
+    tty.Say("The file must be named \"" + request.expectedName + "\".\n");
   }
 }
 

@@ -24,6 +24,7 @@ class TerminalUserInterface : public UserInterface {
   bool RunSettingsDialog(WindowHandle owner, SettingsSelection& selection) override;
   LocateAnswer LocateFile(WindowHandle owner, const LocateRequest& request, std::string& chosenPath) override;
   std::unique_ptr<ProgressSurface> OpenProgressSurface(WindowHandle owner, const std::string& title) override;
+  void ShowSummary(WindowHandle owner, const std::string& text, const std::string& caption) override;
 
  private:
   bool interactive_;  // may ask on the terminal

@@ -99,6 +99,10 @@ class UserInterface {
   virtual LocateAnswer LocateFile(WindowHandle owner, const LocateRequest& request, std::string& chosenPath) = 0;
 
   virtual std::unique_ptr<ProgressSurface> OpenProgressSurface(WindowHandle owner, const std::string& title) = 0;
+
+  // What a finished piece of work brought in, one line. A windowed host has
+  // its own view of the result and shows nothing; a terminal prints it.
+  virtual void ShowSummary(WindowHandle, const std::string&, const std::string&) {}
 };
 
 // The implementation in use. The first call picks the terminal one.

@@ -2,18 +2,12 @@
 
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
+#include "omf_import/omf_importer.h"
 #include "platform/report_message.h"
 
 namespace tovak {
 
 namespace {
-
-// A converter this build does not have: the step fails with a clear message,
-// as a failing step would, and nothing pretends to succeed.
-int32_t Missing(const std::string& what, const std::string& caption) {
-  ReportMessage(nullptr, what + " is not available in this build of TovakOMF.", caption, MessageIcon::Error);
-  return kStatusConverterMissing;
-}
 
 class MissingOmfWriter final : public ExportWriter {
  public:
@@ -27,8 +21,8 @@ class MissingOmfWriter final : public ExportWriter {
 
 ConversionSteps DefaultConversionSteps() {
   ConversionSteps steps;
-  steps.importOmf = [](Project&, SourceList&, const std::string&) {
-    return Missing("Reading OMF compositions", "OMF Import");
+  steps.importOmf = [](Project& project, SourceList& sources, const std::string& omfPath) {
+    return ImportOmfFile(project, sources, omfPath);
   };
   steps.readAdl = [](const std::string& adlPath, Project& project, SourceList& sources) {
     return ReadAdl(adlPath, project, sources);

@@ -43,6 +43,8 @@ omfErr_t omfsGetExpandedErrorString(omfHdl_t file, omfErr_t status, int32_t buff
                                     char* buffer);
 // Records a status as the file's last error (for omfsGetExpandedErrorString).
 void omfRegErr(omfHdl_t file, omfErr_t status);
+// The same, with the details the expanded text shows after the status text.
+void omfRegErr(omfHdl_t file, omfErr_t status, const char* detail);
 // Memory from the toolkit's allocator: null when none is left.
 void* omfsMalloc(std::size_t size);
 void omfsFree(void* memory);
@@ -130,16 +132,20 @@ omfErr_t omfiTrackGetInfo(omfHdl_t file, omfMobObj_t mob, omfMSlotObj_t track,
                           omfPosition_t* origin, omfTrackID_t* trackID, omfSegObj_t* segment);
 omfErr_t omfiComponentGetInfo(omfHdl_t file, omfCpntObj_t component, omfDDefObj_t* dataKind,
                               omfLength_t* length);
-// In 1.x files the reference's track ID is turned from the stored label into
-// the referenced track's position-based ID when that mob is in the file.
+// In 1.x files the reference's track ID is the label number as stored: the
+// label of a track of the clip's own track kind (OMFI_CPNT_TrackKind).
 omfErr_t omfiSourceClipGetInfo(omfHdl_t file, omfSegObj_t clip, omfDDefObj_t* dataKind,
                                omfLength_t* length, omfSourceRef_t* reference);
 // The mob the clip points at; OM_ERR_MOB_NOT_FOUND (89) when it is not in the file.
 omfErr_t omfiSourceClipResolveRef(omfHdl_t file, omfSegObj_t clip, omfMobObj_t* mob);
 // Follows the source chain from a track of mob at offset (in that track's
-// edit rate) to the first mob of the kind asked for (kOmfFileMob, ...).
+// edit rate) to the first mob of the kind asked for (kOmfFileMob, ...). In
+// 1.x files trackID is a label number, as omfiSourceClipGetInfo reports it:
+// the track is the first with that label and trackKind (any kind for 0);
+// found->trackID is position-based.
 omfErr_t omfiMobFindSource(omfHdl_t file, omfMobObj_t mob, omfTrackID_t trackID,
-                           omfPosition_t offset, omfMobKind_t kind, omfFindSourceInfo_t* found);
+                           omfPosition_t offset, omfMobKind_t kind, omfFindSourceInfo_t* found,
+                           omfTrackType_t trackKind = 0);
 omfErr_t omfiTimecodeGetInfo(omfHdl_t file, omfSegObj_t timecodeClip, omfDDefObj_t* dataKind,
                              omfLength_t* length, omfTimecode_t* timecode);
 omfErr_t omfiEffectGetInfo(omfHdl_t file, omfEffObj_t effect, omfDDefObj_t* dataKind,
@@ -218,7 +224,8 @@ omfErr_t CvtTrackNumtoID(omfHdl_t file, omfUID_t mobID, int16_t trackLabel,
 
 // --- Media data -------------------------------------------------------------
 // Opens one channel of the embedded media reached from a track of mob (a
-// master mob or a file mob) for reading. codecOptions must be null; mode
+// master mob or a file mob) for reading. In 1.x files trackID is the label
+// of a sound track, as a source clip names it (else the position-based ID). codecOptions must be null; mode
 // kOmfMediaOpenReadOnly.
 omfErr_t omfmMediaOpen(omfHdl_t file, omfMobObj_t mob, omfTrackID_t trackID,
                        const void* codecOptions, omfMediaOpenMode_t mode,

@@ -18,9 +18,17 @@ namespace {
 constexpr size_t kDeinterleaveBlock = 64 * 1024;
 
 // The file mob and its track that a (master or file) mob's track plays.
+constexpr int16_t kTrackKindSound1x = 2;
+constexpr int16_t kTrackKindStereoSound1x = 8;
+
 omfErr_t FileMobTrack(OmfObjectFile* r, uint32_t mob, omfTrackID_t trackID, uint32_t* fileMob, TrackInfo* track) {
   uint32_t current = mob;
   omfTrackID_t id = trackID;
+  // 1.x: media is named as a clip names it, by the label of a sound track.
+  if (!r->is2x() && trackID <= 0x7FFF &&
+      r->TrackIDForLabel(mob, kTrackKindSound1x, static_cast<int16_t>(trackID), &id) != OM_ERR_NONE &&
+      r->TrackIDForLabel(mob, kTrackKindStereoSound1x, static_cast<int16_t>(trackID), &id) != OM_ERR_NONE)
+    id = trackID;
   for (int hop = 0; hop < 8; ++hop) {
     if (omfErr_t s = r->FindTrack(current, id, track)) return s;
     if (r->MobKindOf(current) == kOmfFileMob) {

@@ -47,16 +47,17 @@ omfErr_t CopyValue(OmfObjectFile* r, const BentoValue* v, int32_t size, int32_t*
   return OM_ERR_NONE;
 }
 
-// The clip's reference, with a 1.x label turned into a track ID when the
-// referenced mob is here.
-omfErr_t ClipReference(OmfObjectFile* r, uint32_t clip, omfSourceRef_t* ref) {
+// The clip's reference. A 1.x file names the track by its label among the
+// tracks of the clip's own kind; with labelToID that label is turned into
+// the track's position-based ID when the referenced mob is here.
+omfErr_t ClipReference(OmfObjectFile* r, uint32_t clip, omfSourceRef_t* ref, bool labelToID = true) {
   *ref = omfSourceRef_t();
   omfErr_t s = r->ReadUID(clip, OMFI_SCLP_SourceID, &ref->sourceID);
   if (s && s != OM_ERR_PROP_NOT_PRESENT) return s;  // optional in 1.x: 0-0-0
   int64_t v = 0;
   if (r->ReadInteger(clip, OMFI_SCLP_SourceTrackID, &v) == OM_ERR_NONE) ref->sourceTrackID = static_cast<omfTrackID_t>(v);
   if (r->ReadInteger(clip, OMFI_SCLP_StartTime, &v) == OM_ERR_NONE) ref->startTime = v;
-  if (!r->is2x()) {
+  if (!r->is2x() && labelToID) {
     int64_t kind = 0;
     const auto& mobs = r->MobsWithID(ref->sourceID);
     omfTrackID_t id = 0;
@@ -65,6 +66,23 @@ omfErr_t ClipReference(OmfObjectFile* r, uint32_t clip, omfSourceRef_t* ref) {
       ref->sourceTrackID = id;
   }
   return OM_ERR_NONE;
+}
+
+// 1.x: the position-based ID of the first track of mob with that label and,
+// unless trackKind is 0, that track kind.
+omfErr_t TrackForLabel(OmfObjectFile* r, uint32_t mob, omfTrackType_t trackKind, omfTrackID_t label, omfTrackID_t* id) {
+  if (label > static_cast<omfTrackID_t>(INT16_MAX)) return OM_ERR_TRACK_NOT_FOUND;
+  std::vector<uint32_t> tracks;
+  if (omfErr_t s = r->Tracks(mob, &tracks)) return s;
+  TrackInfo info;
+  for (uint32_t t : tracks) {
+    if (r->GetTrackInfo(mob, t, &info) != OM_ERR_NONE) continue;
+    if (info.label == static_cast<int16_t>(label) && (trackKind == 0 || info.trackKind == trackKind)) {
+      *id = info.trackID;
+      return OM_ERR_NONE;
+    }
+  }
+  return OM_ERR_TRACK_NOT_FOUND;
 }
 
 // The first source clip a track's segment plays: the segment itself, or
@@ -147,7 +165,7 @@ omfErr_t omfiSourceClipGetInfo(omfHdl_t file, omfSegObj_t clip, omfDDefObj_t* da
   if (!r->IsA(clip.id, "SCLP")) return Fail(file, OM_ERR_WRONG_CLASS, "the object is not a source clip");
   if (omfErr_t s = omfiComponentGetInfo(file, clip, dataKind, length)) return s;
   if (reference) {
-    if (omfErr_t s = ClipReference(r, clip.id, reference)) return Fail(file, s, "reading a source reference");
+    if (omfErr_t s = ClipReference(r, clip.id, reference, false)) return Fail(file, s, "reading a source reference");
   }
   return OM_ERR_NONE;
 }
@@ -166,12 +184,15 @@ omfErr_t omfiSourceClipResolveRef(omfHdl_t file, omfSegObj_t clip, omfMobObj_t* 
 }
 
 omfErr_t omfiMobFindSource(omfHdl_t file, omfMobObj_t mob, omfTrackID_t trackID, omfPosition_t offset,
-                           omfMobKind_t kind, omfFindSourceInfo_t* found) {
+                           omfMobKind_t kind, omfFindSourceInfo_t* found, omfTrackType_t trackKind) {
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
   if (!found) return OM_ERR_NULL_PARAM;
   uint32_t current = mob.id;
   omfTrackID_t track = trackID;
+  if (!r->is2x()) {
+    if (omfErr_t s = TrackForLabel(r, mob.id, trackKind, trackID, &track)) return Fail(file, s, "finding a track by its label");
+  }
   omfPosition_t position = offset;
   for (int hop = 0; hop < kMaxChainHops; ++hop) {
     TrackInfo info;

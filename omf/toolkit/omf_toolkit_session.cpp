@@ -161,6 +161,8 @@ omfErr_t omfsGetExpandedErrorString(omfHdl_t file, omfErr_t status, int32_t buff
 
 void omfRegErr(omfHdl_t file, omfErr_t status) { Fail(file, status, ""); }
 
+void omfRegErr(omfHdl_t file, omfErr_t status, const char* detail) { Fail(file, status, detail ? detail : ""); }
+
 void* omfsMalloc(std::size_t size) { return std::malloc(size ? size : 1); }
 
 void omfsFree(void* memory) { std::free(memory); }
