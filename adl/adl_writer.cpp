@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <filesystem>
 #include <system_error>
 
 #include "time/timecode.h"
 #include "audio/audio_file_reader.h"
 #include "platform/module_version.h"
 #include "platform/urls.h"
+#include "platform/file_replacement.h"
 #include "platform/report_message.h"
 
 namespace tovak {
@@ -87,11 +89,18 @@ AdlWriter::AdlWriter(const Project& project, const SourceList& sources, const Ad
       sampleRate_(static_cast<SampleRateCode>(GetSampleRateCode(project))),
       dayLength_(SamplesPerTimecodeDay(frameRate_, sampleRate_)) {}
 
-AdlWriter::~AdlWriter() { Close(); }
+// A writer destroyed before Close leaves the target untouched.
+AdlWriter::~AdlWriter() { Abandon(); }
 
 bool AdlWriter::Create(const std::string& path) {
-  Close();
-  file_ = std::fopen(path.c_str(), "wb");
+  Abandon();
+  // Only a regular file, or nothing, is replaced: never a folder or a device.
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (path.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) return false;
+  target_ = path;
+  temporary_ = TemporaryPathBeside(path);
+  file_ = std::fopen(temporary_.c_str(), "wb");
   return file_ != nullptr;
 }
 
@@ -100,7 +109,21 @@ int32_t AdlWriter::Close() {
   Flush();
   if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno != 0 ? errno : static_cast<int>(std::errc::io_error);
   file_ = nullptr;
+  if (writeError_ == 0) {
+    writeError_ = ReplaceWithFinished(temporary_, target_);
+  } else {
+    DiscardTemporary(temporary_);
+  }
+  temporary_.clear();
   return writeError_;
+}
+
+void AdlWriter::Abandon() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  DiscardTemporary(temporary_);
+  temporary_.clear();
 }
 
 void AdlWriter::Flush() {
@@ -297,9 +320,13 @@ int32_t WriteAdl(const std::string& path, const Project& project, const SourceLi
     return -1;
   }
   int32_t result = writer.WriteBlocks();
-  // A file that did not reach the disk whole must not pass for written.
-  const int32_t writeError = writer.Close();
-  if (result == 0) result = writeError;
+  // A file that did not reach the disk whole must not pass for written, and
+  // one that stopped part way must not replace what the user had.
+  if (result == 0) {
+    result = writer.Close();
+  } else {
+    writer.Abandon();
+  }
   if (result != 0)
     ReportMessage(nullptr, "Error writing AES31 ADL\n(Error number " + std::to_string(result) + ")", "AES31 Export",
                   MessageIcon::Warning);

@@ -32,12 +32,17 @@ class AdlWriter {
   AdlWriter(const AdlWriter&) = delete;
   AdlWriter& operator=(const AdlWriter&) = delete;
 
+  // Opens a temporary file beside `path`; the target itself is touched only
+  // by a Close that succeeds.
   bool Create(const std::string& path);
   // Writes every block; the first nonzero code stops the writing.
   int32_t WriteBlocks();
-  // Closes the file; a nonzero answer is the system's error number of a
-  // write that did not reach the disk.
+  // Closes the file and moves it over the target; a nonzero answer is the
+  // system's error number of a write that did not reach the disk (the target
+  // is then left as it was).
   int32_t Close();
+  // Closes and removes the temporary file: the target is left as it was.
+  void Abandon();
 
   // "\n  (KEYWORD)<padded to 20> value".
   void KeywordLine(const char* keyword, std::string_view value);
@@ -70,6 +75,8 @@ class AdlWriter {
   uint32_t entryCount_ = 0;
   bool first_ = true;
   std::FILE* file_ = nullptr;
+  std::string target_;
+  std::string temporary_;
   std::string pending_;  // text not yet handed to the file
   int writeError_ = 0;
 };

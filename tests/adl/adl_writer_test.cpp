@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -344,6 +349,8 @@ TEST_F(AdlWriterTest, SourceLineOfAReadableFileGivesItsStartAndLength) {
             std::string::npos);
 }
 
+// A half-written list must not pass for the project: nothing reaches the
+// target, and no temporary file stays beside it.
 TEST_F(AdlWriterTest, AnEventWithoutItsSourceStopsTheWritingWithTwo) {
   Project project;
   InitProject(project);
@@ -353,10 +360,8 @@ TEST_F(AdlWriterTest, AnEventWithoutItsSourceStopsTheWritingWithTwo) {
   SourceList sources;
   BuildFromEvents(sources, project);
   sources.sources.pop_back();
-  const std::string text = Write(project, sources, 2);
-  EXPECT_NE(text.find("(Rem) NAME \"kept\""), std::string::npos);
-  EXPECT_EQ(text.find("orphan"), std::string::npos);
-  EXPECT_EQ(text.find("</ADL>"), std::string::npos);
+  EXPECT_EQ(WriteAdl((dir_ / "out.adl").string(), project, sources, FixedEnvironment()), 2);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
   const auto messages = ui_.ui().Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number 2)");
@@ -384,19 +389,54 @@ TEST_F(AdlWriterTest, AFileThatCannotBeCreatedIsReported) {
   }
 }
 
-TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReported) {
-  // A device that is always full, where the system has one.
-  const std::string full = "/dev/full";
-  if (!std::filesystem::exists(full)) GTEST_SKIP() << "no always-full device here";
+std::string FileText(const std::string& path) {
+  const auto bytes = test::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The file-size limit makes every write past 256 bytes fail, as a full disk
+// does; it is set in a child process so the test runner keeps its own.
+TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReportedAndKeepsTheUsersFile) {
   Project project;
   InitProject(project);
   SourceList sources;
-  // The system's own code for a full device.
-  const int32_t noSpace = static_cast<int32_t>(std::errc::no_space_on_device);
-  EXPECT_EQ(WriteAdl(full, project, sources, FixedEnvironment()), noSpace);
-  const auto messages = ui_.ui().Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Error writing AES31 ADL\n(Error number " + std::to_string(noSpace) + ")");
+  const std::string target = (dir_ / "session.adl").string();
+  test::WriteFileText(target, "the user's own ADL");
+  auto writeWithFullDisk = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int32_t result = WriteAdl(target, project, sources, FixedEnvironment());
+    const auto messages = ui_.ui().Messages();
+    const bool reported = messages.size() == 1 &&
+                          messages[0].text == "Error writing AES31 ADL\n(Error number " + std::to_string(EFBIG) + ")";
+    std::_Exit(result == EFBIG && reported ? 0 : 1);
+  };
+  EXPECT_EXIT(writeWithFullDisk(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(FileText(target), "the user's own ADL");
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename(), "session.adl") << "left behind: " << entry.path();
+}
+
+TEST_F(AdlWriterTest, ASuccessfulWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  const std::string target = (dir_ / "session.adl").string();
+  test::WriteFileText(target, "older");
+  ASSERT_EQ(WriteAdl(target, project, sources, FixedEnvironment()), 0);
+  EXPECT_EQ(FileText(target).rfind("<ADL>", 0), 0u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename(), "session.adl") << "left behind: " << entry.path();
+}
+
+// A device at the target is never replaced by a file.
+TEST_F(AdlWriterTest, ATargetThatIsNoRegularFileIsRefused) {
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  EXPECT_EQ(WriteAdl("/dev/null", project, sources, FixedEnvironment()), -1);
+  EXPECT_FALSE(std::filesystem::is_regular_file("/dev/null"));
 }
 
 TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {
