@@ -98,10 +98,10 @@ AdlScanner::~AdlScanner() {
 bool AdlScanner::Open(const std::string& path) {
   Close();
   line_ = 0;
-  // A folder opens as a stream on some systems and then fails every read;
-  // refuse it here so it is reported as a file that cannot be opened.
+  // Only a regular file: a folder fails every read and a pipe would block;
+  // either is reported as a file that cannot be opened.
   std::error_code ec;
-  if (!path.empty() && !std::filesystem::is_directory(path, ec)) file_ = std::fopen(path.c_str(), "rb");
+  if (!path.empty() && std::filesystem::is_regular_file(path, ec)) file_ = std::fopen(path.c_str(), "rb");
   open_ = file_ != nullptr;
   if (open_) buffer_.resize(kReadBlockSize);
   return open_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -302,10 +303,13 @@ TEST_F(AdlReaderTest, LongTitleKeepsItsFirst254Characters) {
 TEST_F(AdlReaderTest, FilesThatCannotBeOpenedAreReported) {
   // Failures no permission can bypass, so that they are met under any
   // account: no such file, a folder, and a path that runs on below a
-  // regular file (the system refuses it as no folder, administrators too).
+  // regular file (the system refuses it as no folder, administrators too);
+  // and things that are no regular file: a pipe (which would block) and a device.
   const std::string regular = test::WriteAdlText(dir_, "<ADL></ADL>", "regular.adl");
+  const std::string fifo = (dir_ / "pipe.adl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> paths = {(dir_ / "missing.adl").string(), dir_.path().string(),
-                                          regular + "/inside.adl"};
+                                          regular + "/inside.adl", fifo, "/dev/zero"};
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     ReadResult r;
