@@ -315,11 +315,14 @@ int32_t AdlReader::ReadRemark() {
     scanner_.ClearStatus();
     return 0;
   }
-  if (word == "NAME") scanner_.ReadName(pending_.name, 255);
+  if (word == "NAME") scanner_.ReadWholeName(pending_.name, kPathMax);
   return scanner_.Status();
 }
 
 int32_t AdlReader::ReadFaderPoint() {
+  // The last entry of the EVENT_LIST is still pending here; its tracks must
+  // exist before their automation is stored.
+  if (entryOpen_) CommitEntry();
   uint32_t number = 0;
   uint64_t position = 0;
   int32_t level = 0;
