@@ -1,6 +1,12 @@
 // libFuzzer target over the ADL reader: each input is read as an ADL file
-// into a fresh Project and SourceList. Not part of the normal build; built
-// by hand with clang and -fsanitize=fuzzer,address,undefined.
+// into a fresh Project and SourceList. Not part of the normal build; from
+// the repository, after a CMake configure into build/, one command:
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
+//     -fno-sanitize-recover=undefined -I. -Ibuild/generated fuzz/adl_reader_fuzz.cpp
+//     platform/*.cpp bytes/*.cpp time/*.cpp audio/*.cpp model/*.cpp adl/*.cpp
+//     -ldl -lpthread -o adl_reader_fuzz
+//   mkdir -p corpus && cp tests/adl/data/*.adl corpus/
+//   ./adl_reader_fuzz -max_total_time=600 -max_len=8192 corpus
 #include <unistd.h>
 
 #include <cstdint>
