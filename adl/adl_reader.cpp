@@ -111,10 +111,10 @@ int32_t AdlReader::Handle(uint16_t id) {
   switch (id) {
     case kAdlProjTitle:
       return ReadTitle();
-    case kAdlSysAudCodec: {
-      std::string codec;
-      return scanner_.ReadWord(&codec, 15);
-    }
+    case kAdlSysAudCodec:
+      // The codec has no use here: its value is passed over, whatever its
+      // length, so that a long name does not end the reading.
+      return scanner_.ReadWord(nullptr, 0);
     case kAdlSeqSampleRate:
       return ReadSampleRate();
     case kAdlSeqFrameRate:

@@ -318,6 +318,16 @@ TEST_F(AdlDialectTextTest, NamesAreReadWholeAndTheTextAfterThemStillCounts) {
   EXPECT_TRUE(r.messages.empty());
 }
 
+TEST_F(AdlDialectTextTest, ACodecNameOfAnyLengthIsPassedOver) {
+  const Read r(Write("<ADL><SYSTEM>(SYS_AUD_CODEC) \"Broadcast Wave Format, 24-bit PCM\" </SYSTEM>"
+                     "<SOURCE_INDEX>(Index) 1 (F) \"URL:file://localhost/C:/a.wav\" _ _ </SOURCE_INDEX>"
+                     "<EVENT_LIST>(Entry) 1 (Cut) I 1 1 1 00.00.00.00/0000 00.00.00.00/0000 00.00.01.00/0000 _ "
+                     "</EVENT_LIST></ADL>"));
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(r.events.size(), 1u);
+  EXPECT_TRUE(r.messages.empty());
+}
+
 TEST_F(AdlDialectTextTest, FaderPointsOfATrackThatHoldsNothingAreDroppedWithAWarning) {
   const Read r(Write("<ADL>\n<TRACKLIST>\n(Track) 1 \"A\"\n</TRACKLIST>\n<FADER_LIST>\n"
                      "(FP) 1 00.00.00.00/0000 -1.0\n(FP) 4 00.00.00.00/0000 -2.0\n(FP) 4 00.00.01.00/0000 -3.0\n"
