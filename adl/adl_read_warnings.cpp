@@ -10,7 +10,10 @@ void AdlReadWarnings::Note(AdlWarning kind, uint32_t line, const std::string& de
   }
 }
 
-uint32_t AdlReadWarnings::Count(AdlWarning kind) const { return kinds_[static_cast<size_t>(kind)].count; }
+std::string AdlReadWarnings::Summary(const std::string& what, const Kind& kind) {
+  return what + ": " + std::to_string(kind.count) + "; first at line " + std::to_string(kind.line) + ": " +
+         kind.detail;
+}
 
 std::vector<std::string> AdlReadWarnings::Texts() const {
   std::vector<std::string> texts;
@@ -25,16 +28,17 @@ std::vector<std::string> AdlReadWarnings::Texts() const {
                     "; positions are taken at the default rate, 48 kHz.");
   const Kind& overruled = kinds_[static_cast<size_t>(AdlWarning::RatesOverruled)];
   if (overruled.count)
-    texts.push_back(std::to_string(overruled.count) +
-                    " timecodes name rates that contradict the SEQUENCE block and were read at its rates; first at "
-                    "line " +
-                    std::to_string(overruled.line) + ": " + overruled.detail);
+    texts.push_back(Summary("Timecodes read at the SEQUENCE block's rates, against their own rate characters",
+                            overruled));
   const Kind& faderPoints = kinds_[static_cast<size_t>(AdlWarning::DroppedFaderPoint)];
   if (faderPoints.count)
-    texts.push_back(std::to_string(faderPoints.count) +
-                    " fader points name a track that has no entry and is not in the TRACKLIST, and were left out; "
-                    "first at line " +
-                    std::to_string(faderPoints.line) + ": " + faderPoints.detail);
+    texts.push_back(
+        Summary("Fader points left out, for a track that has no entry and is not in the TRACKLIST", faderPoints));
+  const Kind& blocks = kinds_[static_cast<size_t>(AdlWarning::SkippedBlock)];
+  if (blocks.count) texts.push_back(Summary("Blocks this program does not read, left out", blocks));
+  const Kind& automation = kinds_[static_cast<size_t>(AdlWarning::UnusedAutomation)];
+  if (automation.count)
+    texts.push_back(Summary("Pan and mute points left out, as the project does not carry them", automation));
   return texts;
 }
 

@@ -14,13 +14,14 @@ enum class AdlWarning : uint32_t {
   UnknownSampleRate,  // SEQ_SAMPLE_RATE that names no known rate
   RatesOverruled,     // timecodes read at the SEQUENCE block's rates
   DroppedFaderPoint,  // FADER_LIST point for a track the project lacks
+  SkippedBlock,       // a block this reader does not read, VERSION aside
+  UnusedAutomation,   // PAN_LIST and MUTE_LIST points
 };
 
 class AdlReadWarnings {
  public:
   // Counts one case; the first one's line and detail are kept.
   void Note(AdlWarning kind, uint32_t line, const std::string& detail);
-  uint32_t Count(AdlWarning kind) const;
   // Entries read in all, for the share of unusable ones.
   void CountEntry() { ++entries_; }
 
@@ -33,7 +34,10 @@ class AdlReadWarnings {
     uint32_t line = 0;
     std::string detail;
   };
-  std::array<Kind, 4> kinds_{};
+  // "What: count; first at line L: detail".
+  static std::string Summary(const std::string& what, const Kind& kind);
+
+  std::array<Kind, 6> kinds_{};
   uint32_t entries_ = 0;
 };
 

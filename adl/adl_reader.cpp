@@ -96,6 +96,20 @@ const ParseEntry kTopTable[] = {BLOCK("ADL", kAdlTable), TABLE_END};
 #undef BLOCK
 #undef TABLE_END
 
+// The scanner of ReadAdl: tells the reader of each block it skips.
+class BlockNotingScanner : public AdlScanner {
+ public:
+  void SetReader(AdlReader* reader) { reader_ = reader; }
+  int32_t SkipBlock() override {
+    // The open tag ends at its '>', so the line feeds counted lie before it.
+    if (reader_) reader_->BlockSkipped(Token(), LineNumber() + 1);
+    return AdlScanner::SkipBlock();
+  }
+
+ private:
+  AdlReader* reader_ = nullptr;
+};
+
 }  // namespace
 
 const ParseEntry* const AdlParseTables = kTopTable;
@@ -139,6 +153,12 @@ int32_t AdlReader::Handle(uint16_t id) {
       return ReadRemark();
     case kAdlFaderPoint:
       return ReadFaderPoint();
+    case kAdlPanPoint:
+      warnings_.Note(AdlWarning::UnusedAutomation, keywordLine_, "(PP)");
+      return 0;
+    case kAdlMutePoint:
+      warnings_.Note(AdlWarning::UnusedAutomation, keywordLine_, "(MP)");
+      return 0;
     default:
       // Block rows and keywords whose values pass as ignored words.
       return 0;
@@ -403,6 +423,11 @@ int32_t AdlReader::CommitEntry() {
   return status;
 }
 
+void AdlReader::BlockSkipped(const std::string& name, uint32_t line) {
+  // VERSION only names the file's writer; there is nothing in it to keep.
+  if (name != "VERSION") warnings_.Note(AdlWarning::SkippedBlock, line, "<" + name + ">");
+}
+
 void AdlReader::Finish(bool stopped) {
   if (stopped && !valid_) {
     // The stop is told on its own; the entry it cut short is not counted.
@@ -423,11 +448,12 @@ int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources, 
     ReportMessage(nullptr, text, kCaption, MessageIcon::Warning);
     if (messages) messages->push_back(text);
   };
-  AdlScanner scanner;
+  BlockNotingScanner scanner;
+  AdlReader reader(project, sources, scanner);
+  scanner.SetReader(&reader);
   int32_t code = 0;
   try {
     if (!scanner.Open(path)) throw AdlScanError{kAdlCannotOpen};
-    AdlReader reader(project, sources, scanner);
     // A handler that stops the parse ends the reading early, keeping what
     // came before it; the last entry is still committed. The user is told,
     // so that a project cut short is never taken for the whole one.

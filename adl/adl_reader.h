@@ -75,6 +75,8 @@ class AdlReader {
   void Finish(bool stopped);
 
   const AdlReadWarnings& Warnings() const { return warnings_; }
+  // Told by the scanner of each block it skips unread.
+  void BlockSkipped(const std::string& name, uint32_t line);
 
   const PendingEntry& Pending() const { return pending_; }
   FrameRateCode FrameRate() const { return frameRate_; }

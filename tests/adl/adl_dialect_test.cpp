@@ -160,7 +160,7 @@ TEST(AdlDialectTest, FilesInTheStylesOtherProgramsWrite) {
        {{0, 1, 0, 4 * 48000, 2 * 48000, 2 * 48000, 10 * 1920, 0, -600, 0, "Scene 4 take 2"},
         {1, 1, 1, 4 * 48000, 2 * 48000, 2 * 48000, 10 * 1920, 0, -600, 0, "Scene 4 take 2"}},
        {{0, 4 * 48000, -300}},
-       {}},
+       {"Blocks this program does not read, left out: 2; first at line 32: <MARKER_LIST>"}},
       // 96 kHz ('*') at 30 fps ('|'): 3200 samples a frame. The fader point
       // names the track of the last entry, which has no TRACKLIST line.
       {"dialect_96k_30fps.adl",
@@ -238,7 +238,7 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {{1, "C:/a.wav", 0}},
        {{0, 1, 0, 0, 441000, 0, 0, 0, 0, 0, ""}},
        {},
-       {"3 timecodes name rates that contradict the SEQUENCE block and were read at its rates; first at line 10: "
+       {"Timecodes read at the SEQUENCE block's rates, against their own rate characters: 3; first at line 10: "
         "\"00:00:00:00/0000\" names 29.97 fps and S48000, the SEQUENCE block 25 fps and S44100"}},
   };
   for (const auto& c : cases) Check(c);
@@ -318,6 +318,17 @@ TEST_F(AdlDialectTextTest, NamesAreReadWholeAndTheTextAfterThemStillCounts) {
   EXPECT_TRUE(r.messages.empty());
 }
 
+TEST_F(AdlDialectTextTest, SkippedBlocksAndPanAndMutePointsAreToldVersionIsNot) {
+  const Read r(Write("<ADL>\n<VERSION>\n(VER_CREATOR) \"x\"\n</VERSION>\n<PAN_LIST>\n(PP) 1 00.00.00.00/0000 L\n"
+                     "</PAN_LIST>\n<MUTE_LIST>\n(MP) 1 00.00.00.00/0000 ON\n</MUTE_LIST>\n<CUES>\n<INNER>\n</INNER>\n"
+                     "</CUES>\n</ADL>\n"));
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(r.messages,
+            (std::vector<std::string>{
+                "Blocks this program does not read, left out: 1; first at line 11: <CUES>",
+                "Pan and mute points left out, as the project does not carry them: 2; first at line 6: (PP)"}));
+}
+
 TEST_F(AdlDialectTextTest, ACodecNameOfAnyLengthIsPassedOver) {
   const Read r(Write("<ADL><SYSTEM>(SYS_AUD_CODEC) \"Broadcast Wave Format, 24-bit PCM\" </SYSTEM>"
                      "<SOURCE_INDEX>(Index) 1 (F) \"URL:file://localhost/C:/a.wav\" _ _ </SOURCE_INDEX>"
@@ -336,8 +347,8 @@ TEST_F(AdlDialectTextTest, FaderPointsOfATrackThatHoldsNothingAreDroppedWithAWar
   EXPECT_EQ(r.project.gainPointCount, 1u);
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0],
-            "2 fader points name a track that has no entry and is not in the TRACKLIST, and were left out; first at "
-            "line 7: track 4");
+            "Fader points left out, for a track that has no entry and is not in the TRACKLIST: 2; first at line 7: "
+            "track 4");
 }
 
 TEST(AdlDialectInspectTest, TheListingShowsTheWarnings) {

@@ -330,8 +330,8 @@ TEST_F(AdlReaderTest, ReadsTheAdlOfAnotherProgram) {
   // S44100 SEQUENCE block: read at the block's rates, with one warning.
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].text,
-            "12 timecodes name rates that contradict the SEQUENCE block and were read at its rates; first at line "
-            "34: \"00:00:09:24/0000\" names 29.97 fps and S48000, the SEQUENCE block 25 fps and S44100");
+            "Timecodes read at the SEQUENCE block's rates, against their own rate characters: 12; first at line 34: "
+            "\"00:00:09:24/0000\" names 29.97 fps and S48000, the SEQUENCE block 25 fps and S44100");
   EXPECT_EQ(r.project.frameRateCode, kFrameRate25);
   EXPECT_EQ(r.events[0]->length, 441000u);  // 10 seconds at 44.1 kHz
   EXPECT_EQ(r.project.title, "Node Example");
