@@ -1,6 +1,7 @@
 #include "adl/adl_listing.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "adl/adl_reader.h"
 #include "time/frame_rate.h"
@@ -79,7 +80,8 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
   InitProject(project);
   SetSampleRateCode(project, kSampleRate48000);  // as Export starts
   SourceList sources;
-  if (const int32_t result = ReadAdl(path, project, sources); result != 0) return result;
+  std::vector<std::string> warnings;
+  if (const int32_t result = ReadAdl(path, project, sources, &warnings); result != 0) return result;
 
   const TimeText time(project);
   const auto sampleRate = static_cast<SampleRateCode>(GetSampleRateCode(project));
@@ -116,6 +118,9 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
       out << "  Track " << track->index + 1 << ": " << time(points[k].position) << " " << Decibels(points[k].level)
           << "\n";
   }
+
+  out << "Warnings: " << warnings.size() << "\n";
+  for (const std::string& warning : warnings) out << "  " << warning << "\n";
   return 0;
 }
 

@@ -7,8 +7,8 @@ namespace tovak {
 
 // Reads the file the way Export does (into a Project and a SourceList) and
 // prints tracks, sources with their paths and time references, every field
-// of every event, and gain points. 0 on success; ReadAdl's failure (1, after
-// telling the user) otherwise.
+// of every event, gain points, and the reader's warnings. 0 on success;
+// ReadAdl's failure (1, after telling the user) otherwise.
 int InspectAdlFile(const std::string& path, std::ostream& out);
 
 }  // namespace tovak

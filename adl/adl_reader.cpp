@@ -1,10 +1,12 @@
 #include "adl/adl_reader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "time/frame_rate.h"
 #include "time/timecode.h"
+#include "platform/paths.h"
 #include "platform/urls.h"
 #include "platform/report_message.h"
 
@@ -24,6 +26,37 @@ std::optional<uint16_t> TrackIndexOf(uint32_t number) {
   const uint32_t index = number < 2 ? 0 : number - 1;
   if (index >= kTrackNumbersStored) return std::nullopt;
   return static_cast<uint16_t>(index);
+}
+
+// Frame rate of a SEQ_FRAME_RATE value ("25", "29.97"); none for a value
+// this reader does not know.
+std::optional<FrameRateCode> SequenceFrameRate(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double fps = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  struct Known {
+    double fps;
+    FrameRateCode code;
+  };
+  static constexpr Known kKnown[] = {{23.976, kFrameRate23976}, {24.0, kFrameRate24}, {25.0, kFrameRate25},
+                                     {29.97, kFrameRate2997},   {30.0, kFrameRate30}};
+  for (const Known& known : kKnown)
+    if (fps > known.fps - 0.005 && fps < known.fps + 0.005) return known.code;
+  return std::nullopt;
+}
+
+const char* FpsText(FrameRateCode code) {
+  static constexpr const char* kTexts[] = {"24 fps", "25 fps", "29.97 fps", "29.97 fps drop-frame", "30 fps",
+                                           "30 fps drop-frame", "24 fps", "23.976 fps", "25 fps"};
+  return code < 9 ? kTexts[code] : kTexts[kFrameRate25];
+}
+
+// Base rate of a sample-rate code, its pull-up or pull-down left aside.
+unsigned BaseRate(SampleRateCode code) { return code & 0x0F; }
+
+bool HasDigit(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 #define KEYWORD(name, id) {kTokenKeyword, name, id, nullptr}
@@ -63,6 +96,20 @@ const ParseEntry kTopTable[] = {BLOCK("ADL", kAdlTable), TABLE_END};
 #undef BLOCK
 #undef TABLE_END
 
+// The scanner of ReadAdl: tells the reader of each block it skips.
+class BlockNotingScanner : public AdlScanner {
+ public:
+  void SetReader(AdlReader* reader) { reader_ = reader; }
+  int32_t SkipBlock() override {
+    // The open tag ends at its '>', so the line feeds counted lie before it.
+    if (reader_) reader_->BlockSkipped(Token(), LineNumber() + 1);
+    return AdlScanner::SkipBlock();
+  }
+
+ private:
+  AdlReader* reader_ = nullptr;
+};
+
 }  // namespace
 
 const ParseEntry* const AdlParseTables = kTopTable;
@@ -73,15 +120,19 @@ AdlReader::AdlReader(Project& project, SourceList& sources, AdlScanner& scanner)
 int32_t AdlReader::Callback(void* reader, uint16_t id) { return static_cast<AdlReader*>(reader)->Handle(id); }
 
 int32_t AdlReader::Handle(uint16_t id) {
+  // The keyword ends at its ')' and the line feeds before it are counted.
+  keywordLine_ = scanner_.LineNumber() + 1;
   switch (id) {
     case kAdlProjTitle:
       return ReadTitle();
-    case kAdlSysAudCodec: {
-      std::string codec;
-      return scanner_.ReadWord(&codec, 15);
-    }
+    case kAdlSysAudCodec:
+      // The codec has no use here: its value is passed over, whatever its
+      // length, so that a long name does not end the reading.
+      return scanner_.ReadWord(nullptr, 0);
     case kAdlSeqSampleRate:
       return ReadSampleRate();
+    case kAdlSeqFrameRate:
+      return ReadFrameRate();
     case kAdlTrack:
       return ReadTrack();
     case kAdlIndex:
@@ -102,6 +153,12 @@ int32_t AdlReader::Handle(uint16_t id) {
       return ReadRemark();
     case kAdlFaderPoint:
       return ReadFaderPoint();
+    case kAdlPanPoint:
+      warnings_.Note(AdlWarning::UnusedAutomation, keywordLine_, "(PP)");
+      return 0;
+    case kAdlMutePoint:
+      warnings_.Note(AdlWarning::UnusedAutomation, keywordLine_, "(MP)");
+      return 0;
     default:
       // Block rows and keywords whose values pass as ignored words.
       return 0;
@@ -110,7 +167,7 @@ int32_t AdlReader::Handle(uint16_t id) {
 
 int32_t AdlReader::ReadTitle() {
   std::string title;
-  scanner_.ReadName(title, 255);
+  scanner_.ReadWholeName(title, kPathMax);
   SetTitle(project_, title.c_str(), title.size());
   return scanner_.Status();
 }
@@ -120,14 +177,33 @@ int32_t AdlReader::ReadSampleRate() {
   if (scanner_.ReadWord(&word, 20) == 0) {
     sampleRate_ = SampleRateCodeFromToken(word);
     SetSampleRateCode(project_, sampleRate_);
+    if (SampleRateToken(sampleRate_) == word) {
+      sequenceSampleRate_ = sampleRate_;
+    } else {
+      sequenceSampleRate_.reset();
+      warnings_.Note(AdlWarning::UnknownSampleRate, keywordLine_, word);
+    }
   }
   return scanner_.Status();
+}
+
+int32_t AdlReader::ReadFrameRate() {
+  // Only a value is taken; a keyword or tag in its place is left to the
+  // parse, which passed this line's values by before the rate was used.
+  const TokenType type = scanner_.NextToken();
+  if (type != kTokenWord && type != kTokenString) {
+    scanner_.PutBack();
+    return 0;
+  }
+  sequenceFrameRate_ = SequenceFrameRate(scanner_.Token());
+  return 0;
 }
 
 int32_t AdlReader::ReadTrack() {
   const uint32_t number = scanner_.ReadNumber();
   std::string name;
-  scanner_.ReadName(name, 255);
+  scanner_.ReadWholeName(name, kPathMax);
+  if (scanner_.Status() != 0) return scanner_.Status();
   if (name.empty()) return 0;
   const std::optional<uint16_t> index = TrackIndexOf(number);
   if (!index) return 0;
@@ -144,12 +220,12 @@ int32_t AdlReader::ReadSourceLine() {
   std::string url;
   std::string name;
   std::string start;
-  scanner_.ReadString(&url, 256);
-  scanner_.ReadName(name, 200);
+  scanner_.ReadWholeString(&url, kPathMax);
+  scanner_.ReadWholeName(name, kPathMax);
   scanner_.ReadWord(&start, 200);
   if (scanner_.Status() != 0) return scanner_.Status();
   std::optional<uint64_t> timeReference;
-  if (!start.empty() && start[0] != '_') timeReference = AdlTimecodeToSamples(start);
+  if (!start.empty() && start[0] != '_') timeReference = PositionOf(start);
   // A missing or unreadable file still gets its Source; the export reports
   // it when it needs the audio.
   AddSourceFile(sources_, UrlToPath(sources_, url), currentSource_, timeReference);
@@ -158,32 +234,85 @@ int32_t AdlReader::ReadSourceLine() {
 
 int32_t AdlReader::ReadEntry() {
   CommitEntry();
+  entryOpen_ = true;
+  entryLine_ = keywordLine_;
   scanner_.ReadNumber();
   return scanner_.Status();
 }
 
 int32_t AdlReader::ReadCut() {
+  entryOpen_ = true;
+  entryLine_ = keywordLine_;
+  entryProblem_.clear();
+  valid_ = false;
   pending_.sourceKind = scanner_.ReadChar();
   if (scanner_.Status() != 0) return scanner_.Status();
   if (pending_.sourceKind == 'F') {
-    scanner_.ReadString(&pending_.sourceFile, 256);
+    scanner_.ReadWholeString(&pending_.sourceFile, kPathMax);
   } else if (pending_.sourceKind == 'I') {
     pending_.sourceNumber = scanner_.ReadNumber();
+    if (scanner_.Status() == 0 && !HasDigit(scanner_.Token()))
+      EntryProblem("source field \"" + scanner_.Token() + "\" is not a source number");
   } else {
+    EntryProblem("source kind \"" + scanner_.Token() + "\" is neither I nor F");
     return 0;
   }
   pending_.sourceChannelFirst = scanner_.ReadRange(pending_.sourceChannelLast);
   pending_.destinationTrackFirst = scanner_.ReadRange(pending_.destinationTrackLast);
-  pending_.sourceIn = scanner_.ReadTimecode();
-  pending_.destinationIn = scanner_.ReadTimecode(&frameRate_, &sampleRate_);
-  pending_.destinationOut = scanner_.ReadTimecode();
+  // A timecode without its eight digits reads as 0 and would place the clip
+  // at zero or through midnight; such an entry is not used.
+  auto position = [this](FrameRateCode* frameRate, SampleRateCode* sampleRate) {
+    const uint64_t samples = ReadPosition(frameRate, sampleRate);
+    if (scanner_.Status() == 0 && !IsReadableAdlTimecode(scanner_.Token()))
+      EntryProblem("timecode \"" + scanner_.Token() + "\" cannot be read");
+    return samples;
+  };
+  pending_.sourceIn = position(nullptr, nullptr);
+  pending_.destinationIn = position(&frameRate_, &sampleRate_);
+  pending_.destinationOut = position(nullptr, nullptr);
   pending_.flag = scanner_.ReadChar();
-  if (scanner_.Status() == 0) valid_ = true;
+  if (scanner_.Status() == 0 && entryProblem_.empty()) valid_ = true;
   return scanner_.Status();
 }
 
+void AdlReader::EntryProblem(const std::string& reason) {
+  if (entryProblem_.empty()) entryProblem_ = reason;
+}
+
+uint64_t AdlReader::ReadPosition(FrameRateCode* frameRate, SampleRateCode* sampleRate) {
+  if (scanner_.Expect(kTokenWord) != 0) return 0;
+  return PositionOf(scanner_.Token(), frameRate, sampleRate);
+}
+
+uint64_t AdlReader::PositionOf(const std::string& text, FrameRateCode* frameRate, SampleRateCode* sampleRate) {
+  const FrameRateCode textFrame = AdlTimecodeFrameRate(text);
+  const SampleRateCode textSample = AdlTimecodeSampleRate(text);
+  FrameRateCode frame = textFrame;
+  SampleRateCode sample = textSample;
+  // Some writers always use the default characters (29.97 fps, 48 kHz),
+  // whatever their SEQUENCE block says. Only a rate that differs in its
+  // nominal value counts: a 29.97 timecode in a 30 fps sequence, or a
+  // pulled-down 48 kHz in an S48000 one, is what the file means.
+  if (sequenceFrameRate_ && sequenceSampleRate_) {
+    if (textFrame == kFrameRate2997 && NominalFramesPerSecond(*sequenceFrameRate_) != 30)
+      frame = *sequenceFrameRate_;
+    if (textSample == kSampleRate48000 && BaseRate(*sequenceSampleRate_) != BaseRate(kSampleRate48000))
+      sample = *sequenceSampleRate_;
+    if (frame != textFrame || sample != textSample)
+      warnings_.Note(AdlWarning::RatesOverruled, keywordLine_,
+                     "\"" + text + "\" names " + FpsText(textFrame) + " and " +
+                         std::string(SampleRateToken(textSample)) + ", the SEQUENCE block " +
+                         FpsText(*sequenceFrameRate_) + " and " +
+                         std::string(SampleRateToken(*sequenceSampleRate_)));
+  }
+  if (frameRate) *frameRate = frame;
+  if (sampleRate) *sampleRate = sample;
+  if (frame == textFrame && sample == textSample) return AdlTimecodeToSamples(text);
+  return AdlTimecodeToSamplesAt(text, frame, sample);
+}
+
 int32_t AdlReader::ReadFade(uint64_t& length) {
-  length = scanner_.ReadTimecode();
+  length = ReadPosition();
   // The curve's levels are read past; the shape itself is not kept.
   if (scanner_.ReadChar() == 'C') {
     for (int i = 0; i < 3; ++i) scanner_.ReadHundredths();
@@ -206,25 +335,33 @@ int32_t AdlReader::ReadRemark() {
     scanner_.ClearStatus();
     return 0;
   }
-  if (word == "NAME") scanner_.ReadName(pending_.name, 255);
+  if (word == "NAME") scanner_.ReadWholeName(pending_.name, kPathMax);
   return scanner_.Status();
 }
 
 int32_t AdlReader::ReadFaderPoint() {
+  // The last entry of the EVENT_LIST is still pending here; its tracks must
+  // exist before their automation is stored.
+  if (entryOpen_) CommitEntry();
   uint32_t number = 0;
   uint64_t position = 0;
   int32_t level = 0;
   if (scanner_.Status() == 0) number = scanner_.ReadNumber();
-  if (scanner_.Status() == 0) position = scanner_.ReadTimecode();
+  if (scanner_.Status() == 0) position = ReadPosition();
   if (scanner_.Status() == 0) level = scanner_.ReadHundredths();
   if (scanner_.Status() != 0) return scanner_.Status();
   const std::optional<uint16_t> track = TrackIndexOf(number);
-  if (!track) return 0;
+  if (!track || !FindTrack(project_, *track)) {
+    warnings_.Note(AdlWarning::DroppedFaderPoint, keywordLine_, "track " + std::to_string(number));
+    return 0;
+  }
   return AddGainPoint(project_, *track, position, static_cast<int16_t>(level));
 }
 
 int32_t AdlReader::CommitEntry() {
   int32_t status = 0;
+  size_t made = 0;
+  std::string problem = entryProblem_;
   if (valid_) {
     const PendingEntry& entry = pending_;
     uint32_t track = entry.destinationTrackFirst < 2 ? 0 : entry.destinationTrackFirst - 1;
@@ -241,9 +378,10 @@ int32_t AdlReader::CommitEntry() {
       length = back + entry.destinationOut;
       start = 0 - back;
     }
+    const Source* source = FindSource(sources_, entry.sourceNumber);
     const uint32_t lastTrack = std::min(entry.destinationTrackLast, kTrackNumbersStored);
     while (track < lastTrack && status == 0) {
-      if (const Source* source = FindSource(sources_, entry.sourceNumber)) {
+      if (source) {
         Event templ;
         templ.kind = kEventClip;
         templ.destination = start;
@@ -257,16 +395,46 @@ int32_t AdlReader::CommitEntry() {
         templ.gain = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(entry.gain)));
         templ.mFlag = entry.flag == 'M' ? 1 : 0;
         templ.name = entry.name.substr(0, kClipNameMax);
-        AddEvent(project_, templ, &status);
+        if (AddEvent(project_, templ, &status)) ++made;
       }
       ++track;
       ++channel;
     }
     SetFrameRateCode(project_, frameRate_);
+    if (!source && entry.sourceKind == 'F')
+      problem = "no source for file \"" + entry.sourceFile + "\"";
+    else if (!source)
+      problem = "unknown source " + std::to_string(entry.sourceNumber);
+    else if (status != 0)
+      problem = "its Event could not be stored";
+    else
+      problem = "no destination track";
+  } else if (problem.empty()) {
+    problem = "no (Cut) line";
+  }
+  if (entryOpen_) {
+    warnings_.CountEntry();
+    if (made == 0) warnings_.Note(AdlWarning::UnusableEntry, entryLine_, problem);
   }
   pending_ = PendingEntry{};
   valid_ = false;
+  entryOpen_ = false;
+  entryProblem_.clear();
   return status;
+}
+
+void AdlReader::BlockSkipped(const std::string& name, uint32_t line) {
+  // VERSION only names the file's writer; there is nothing in it to keep.
+  if (name != "VERSION") warnings_.Note(AdlWarning::SkippedBlock, line, "<" + name + ">");
+}
+
+void AdlReader::Finish(bool stopped) {
+  if (stopped && !valid_) {
+    // The stop is told on its own; the entry it cut short is not counted.
+    entryOpen_ = false;
+    entryProblem_.clear();
+  }
+  CommitEntry();
 }
 
 std::string UrlToPath(SourceList& sources, const std::string& url) {
@@ -275,12 +443,17 @@ std::string UrlToPath(SourceList& sources, const std::string& url) {
   });
 }
 
-int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources) {
-  AdlScanner scanner;
+int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources, std::vector<std::string>* messages) {
+  auto tell = [messages](const std::string& text) {
+    ReportMessage(nullptr, text, kCaption, MessageIcon::Warning);
+    if (messages) messages->push_back(text);
+  };
+  BlockNotingScanner scanner;
+  AdlReader reader(project, sources, scanner);
+  scanner.SetReader(&reader);
   int32_t code = 0;
   try {
     if (!scanner.Open(path)) throw AdlScanError{kAdlCannotOpen};
-    AdlReader reader(project, sources, scanner);
     // A handler that stops the parse ends the reading early, keeping what
     // came before it; the last entry is still committed. The user is told,
     // so that a project cut short is never taken for the whole one.
@@ -289,12 +462,14 @@ int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources) 
     // line after them.
     const uint32_t stopLine = scanner.LineNumber() + 1;
     scanner.Close();
-    reader.CommitEntry();
-    if (stopped != 0)
-      ReportMessage(nullptr,
-                    "AES31 ADL read only up to line " + std::to_string(stopLine) +
-                        ": a value there could not be read. What came before it is kept; the rest is left out.",
-                    kCaption, MessageIcon::Warning);
+    reader.Finish(stopped != 0);
+    if (stopped == kStatusGainPointsFull)
+      tell("AES31 ADL read only up to line " + std::to_string(stopLine) + ": the project holds no more than " +
+           std::to_string(kGainPointCapacity) + " fader points. What came before it is kept; the rest is left out.");
+    else if (stopped != 0)
+      tell("AES31 ADL read only up to line " + std::to_string(stopLine) +
+           ": a value there could not be read. What came before it is kept; the rest is left out.");
+    for (const std::string& text : reader.Warnings().Texts()) tell(text);
     return 0;
   } catch (const AdlScanError& error) {
     code = error.code;
@@ -302,10 +477,9 @@ int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources) 
   const uint32_t line = scanner.LineNumber();
   scanner.Close();
   if (code == kAdlCannotOpen) {
-    ReportMessage(nullptr, "Failed to open AES31 ADL: " + path, kCaption, MessageIcon::Warning);
+    tell("Failed to open AES31 ADL: " + path);
   } else if (code == kAdlMalformedBlock) {
-    ReportMessage(nullptr, "Error reading AES31 ADL\n\nLine " + std::to_string(line), kCaption,
-                  MessageIcon::Warning);
+    tell("Error reading AES31 ADL\n\nLine " + std::to_string(line));
   }
   return 1;
 }

@@ -5,8 +5,11 @@
 // the export SourceList.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "adl/adl_read_warnings.h"
 #include "adl/adl_scanner.h"
 #include "model/project.h"
 #include "model/source_list.h"
@@ -67,6 +70,13 @@ class AdlReader {
   int32_t Handle(uint16_t id);
   // Turns the pending entry into Events, one per destination track.
   int32_t CommitEntry();
+  // Commits the last entry; after a parse stopped by a bad value, an entry
+  // left incomplete there is not counted as unusable, the stop is told.
+  void Finish(bool stopped);
+
+  const AdlReadWarnings& Warnings() const { return warnings_; }
+  // Told by the scanner of each block it skips unread.
+  void BlockSkipped(const std::string& name, uint32_t line);
 
   const PendingEntry& Pending() const { return pending_; }
   FrameRateCode FrameRate() const { return frameRate_; }
@@ -75,6 +85,7 @@ class AdlReader {
  private:
   int32_t ReadTitle();
   int32_t ReadSampleRate();
+  int32_t ReadFrameRate();
   int32_t ReadTrack();
   int32_t ReadIndex();
   int32_t ReadSourceLine();
@@ -84,6 +95,13 @@ class AdlReader {
   int32_t ReadGain();
   int32_t ReadRemark();
   int32_t ReadFaderPoint();
+  // A timecode value, at the SEQUENCE block's rates where its characters are
+  // only the defaults and contradict them.
+  uint64_t ReadPosition(FrameRateCode* frameRate = nullptr, SampleRateCode* sampleRate = nullptr);
+  uint64_t PositionOf(const std::string& text, FrameRateCode* frameRate = nullptr,
+                      SampleRateCode* sampleRate = nullptr);
+  // Notes why the pending entry cannot be used; the first reason stays.
+  void EntryProblem(const std::string& reason);
 
   Project& project_;
   SourceList& sources_;
@@ -93,6 +111,15 @@ class AdlReader {
   FrameRateCode frameRate_ = 1;
   SampleRateCode sampleRate_ = 1;
   uint32_t currentSource_ = 0;
+
+  AdlReadWarnings warnings_;
+  uint32_t keywordLine_ = 0;  // line of the keyword being handled
+  bool entryOpen_ = false;    // an (Entry) or (Cut) was read since the last commit
+  uint32_t entryLine_ = 0;
+  std::string entryProblem_;
+  // Rates the SEQUENCE block declares, when it names ones this reader knows.
+  std::optional<FrameRateCode> sequenceFrameRate_;
+  std::optional<SampleRateCode> sequenceSampleRate_;
 };
 
 // A path from a SOURCE_INDEX URL; volume labels are looked up among the
@@ -101,7 +128,9 @@ std::string UrlToPath(SourceList& sources, const std::string& url);
 
 // 0 on success (also when a bad value stopped the reading early, keeping
 // what came before it); 1 after telling the user the file could not be
-// opened or is malformed.
-int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources);
+// opened or is malformed. Everything the user was told also goes to
+// `messages` when one is given.
+int32_t ReadAdl(const std::string& path, Project& project, SourceList& sources,
+                std::vector<std::string>* messages = nullptr);
 
 }  // namespace tovak

@@ -1,5 +1,6 @@
 #include "adl/adl_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -103,11 +104,15 @@ bool AdlScanner::Open(const std::string& path) {
   std::error_code ec;
   if (!path.empty() && std::filesystem::is_regular_file(path, ec)) file_ = std::fopen(path.c_str(), "rb");
   open_ = file_ != nullptr;
-  if (open_) buffer_.resize(kReadBlockSize);
+  if (open_) {
+    buffer_.resize(kReadBlockSize);
+    SkipByteOrderMark();
+  }
   return open_;
 }
 
 void AdlScanner::Close() {
+  putBack_ = false;
   if (file_) std::fclose(file_);
   file_ = nullptr;
   open_ = false;
@@ -120,9 +125,19 @@ void AdlScanner::Rewind() {
   if (!open_) return;
   std::clearerr(file_);
   std::fseek(file_, 0, SEEK_SET);
+  putBack_ = false;
   bufferPos_ = bufferEnd_ = 0;
   endOfFile_ = false;
   line_ = 0;
+  SkipByteOrderMark();
+}
+
+void AdlScanner::SkipByteOrderMark() {
+  // Editors on some systems start UTF-8 text with EF BB BF; read as text it
+  // would glue itself to the first tag and hide the whole file.
+  static constexpr char kMark[] = {'\xEF', '\xBB', '\xBF'};
+  if (bufferPos_ >= bufferEnd_ && !Refill()) return;
+  if (bufferEnd_ - bufferPos_ >= 3 && std::memcmp(buffer_.data() + bufferPos_, kMark, 3) == 0) bufferPos_ += 3;
 }
 
 int32_t AdlScanner::Parse(const ParseEntry* table, ParseCallback callback, void* context) {
@@ -220,6 +235,33 @@ int32_t AdlScanner::ReadString(std::string* destination, size_t size) {
   return ReadToken(kTokenString, destination, size);
 }
 
+int32_t AdlScanner::ReadWholeString(std::string* destination, size_t size) {
+  // A token that reaches `size` characters was cut, and ReadToken refuses it.
+  tokenLimit_ = std::max(size, kAdlTokenMax);
+  ReadToken(kTokenString, destination, size);
+  tokenLimit_ = kAdlTokenMax;
+  return status_;
+}
+
+void AdlScanner::ReadWholeName(std::string& destination, size_t size) {
+  if (status_ != 0) {
+    ReadName(destination, size);
+    return;
+  }
+  tokenLimit_ = std::max(size, kAdlTokenMax);
+  const TokenType type = NextToken();
+  tokenLimit_ = kAdlTokenMax;
+  if (type != kTokenString) {
+    // A word or other token in its place: "No Name", as ReadName gives.
+    status_ = -1;
+    ReadName(destination, size);
+  } else if (token_.size() >= size) {
+    status_ = -1;
+  } else {
+    destination = token_;
+  }
+}
+
 uint32_t AdlScanner::ReadRange(uint32_t& second) {
   if (Expect(kTokenWord) != 0) return 0;
   size_t end = 0;
@@ -234,9 +276,20 @@ uint32_t AdlScanner::ReadRange(uint32_t& second) {
 uint32_t AdlScanner::LineNumber() { return line_; }
 
 TokenType AdlScanner::NextToken() {
+  if (putBack_) {
+    putBack_ = false;
+    return lastType_;
+  }
+  lastType_ = ScanToken();
+  return lastType_;
+}
+
+void AdlScanner::PutBack() { putBack_ = true; }
+
+TokenType AdlScanner::ScanToken() {
   token_.clear();
   uint32_t state = kBetweenTokens;
-  while (token_.size() < kAdlTokenMax) {
+  while (token_.size() < tokenLimit_) {
     const int c = GetChar();
     if (c < 0) break;
     const char ch = static_cast<char>(c);
@@ -352,7 +405,9 @@ int32_t AdlScanner::SkipBlock() {
 void AdlScanner::Error(const char*, const std::string&) { throw AdlScanError{kAdlMalformedBlock}; }
 
 int32_t AdlScanner::Expect(TokenType type) {
-  if (status_ == 0 && NextToken() != type) status_ = -1;
+  if (status_ != 0) return status_;
+  const TokenType found = NextToken();
+  if (found != type && !(type == kTokenWord && found == kTokenString)) status_ = -1;
   return status_;
 }
 

@@ -62,7 +62,9 @@ class AdlScanner {
   virtual int32_t Parse(const ParseEntry* table, ParseCallback callback, void* context);
   virtual int32_t ParseBlock(const std::string& blockName, const ParseEntry* table, ParseCallback callback,
                              void* context);
-  // A destination that is null only checks the token type.
+  // A destination that is null only checks the token type. A quoted string
+  // is taken wherever a word is asked for, as other programs quote values
+  // that are plain words in the format.
   virtual int32_t ReadToken(TokenType type, std::string* destination, size_t size);
   virtual int32_t Status();
   // Forgets a failed read, so that the reads after it can succeed again.
@@ -76,9 +78,19 @@ class AdlScanner {
   virtual void ReadName(std::string& destination, size_t size);
   virtual int32_t ReadWord(std::string* destination, size_t size);
   virtual int32_t ReadString(std::string* destination, size_t size);
+  // A quoted text read whole, past the usual token length, up to size - 1
+  // characters; a longer one fails as a value too long, so that nothing is
+  // cut silently and no tail of it is read as further tokens.
+  virtual int32_t ReadWholeString(std::string* destination, size_t size);
+  // ReadName with the text read whole as ReadWholeString reads it. A word
+  // gives "No Name" as ReadName does; a text too long fails.
+  virtual void ReadWholeName(std::string& destination, size_t size);
   virtual uint32_t ReadRange(uint32_t& second);
   virtual uint32_t LineNumber();
   virtual TokenType NextToken();
+  // Makes the next NextToken give the last token again, for a reader that
+  // looked at a token it does not take.
+  virtual void PutBack();
   virtual int TokenEquals(const std::string& text);
   virtual int GetChar();
   virtual const ParseEntry* FindEntry(const ParseEntry* table, TokenType type, const std::string& text);
@@ -90,11 +102,17 @@ class AdlScanner {
   const std::string& Token() const { return token_; }
 
  private:
+  TokenType ScanToken();
   bool Refill();
+  void SkipByteOrderMark();
 
   std::FILE* file_ = nullptr;
   bool open_ = false;
   std::string token_;
+  // NextToken ends a token of this many characters.
+  size_t tokenLimit_ = kAdlTokenMax;
+  TokenType lastType_ = kTokenEndOfFile;
+  bool putBack_ = false;
   int32_t status_ = 0;
   uint32_t line_ = 0;
   // Read buffer: the file is taken in blocks, never whole.

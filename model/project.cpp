@@ -30,6 +30,7 @@ Project& InitProject(Project& project) {
   project.frameRateCode = 0;
   project.gainPoints.reset();
   project.gainPointCount = 0;
+  project.gainRuns.clear();
   return project;
 }
 
@@ -161,11 +162,32 @@ int32_t AddGainPoint(Project& project, uint16_t trackIndex, uint64_t position, i
   if (!project.gainPoints) {
     project.gainPoints.reset(new (std::nothrow) GainPoint[kGainPointCapacity]);
     project.gainPointCount = 0;
+    project.gainRuns.clear();
   }
   if (!track || !project.gainPoints) return 0;
-  if (project.gainPointCount >= kGainPointCapacity) return kStatusGainPointsFull;
-  if (track->gainCount == 0) track->gainFirst = project.gainPointCount;
-  project.gainPoints[project.gainPointCount] = GainPoint{position, level};
+  const uint32_t count = project.gainPointCount;
+  if (count >= kGainPointCapacity) return kStatusGainPointsFull;
+  GainPoint* points = project.gainPoints.get();
+  uint32_t at = count;
+  if (track->gainCount == 0) {
+    try {
+      project.gainRuns.push_back(track);
+    } catch (const std::bad_alloc&) {
+      return kStatusOutOfMemory;
+    }
+    track->gainFirst = static_cast<uint16_t>(count);
+  } else {
+    // The point goes right after the Track's last one; the runs of the
+    // Tracks behind it move up by one place.
+    at = uint32_t{track->gainFirst} + track->gainCount;
+    if (at < count) {
+      std::copy_backward(points + at, points + count, points + count + 1);
+      auto later = std::upper_bound(project.gainRuns.begin(), project.gainRuns.end(), track->gainFirst,
+                                    [](uint16_t first, const Track* run) { return first < run->gainFirst; });
+      for (; later != project.gainRuns.end(); ++later) (*later)->gainFirst += 1;
+    }
+  }
+  points[at] = GainPoint{position, level};
   project.gainPointCount += 1;
   track->gainCount += 1;
   return 0;

@@ -79,6 +79,9 @@ struct Project {
   uint32_t frameRateCode = 0;
   std::unique_ptr<GainPoint[]> gainPoints;  // kGainPointCapacity points, made on first use
   uint16_t gainPointCount = 0;
+  // The Tracks that hold GainPoints, in the order of their runs in
+  // gainPoints, so that a point added to an earlier run moves the later ones.
+  std::vector<Track*> gainRuns;
 };
 
 Project& InitProject(Project& project);
@@ -105,6 +108,10 @@ Event* AddEvent(Project& project, Event& templ, int32_t* status = nullptr);
 using EventVisitor = int32_t (*)(Event& event, void* context);
 int32_t VisitEvents(const Project& project, uint8_t kindSelector, EventVisitor visitor, void* context);
 
+// Appends the point to the Track's points, which stay contiguous whatever
+// order the points of different Tracks arrive in. 0 also when there is no
+// such Track (nothing is stored); -998 when the array is full; 12 out of
+// memory.
 int32_t AddGainPoint(Project& project, uint16_t trackIndex, uint64_t position, int16_t level);
 uint16_t GetGainPointCount(const Project& project, uint16_t trackIndex);
 const GainPoint* GetGainPoints(const Project& project, uint16_t trackIndex);

@@ -7,6 +7,9 @@
 
 namespace tovak {
 
+// Longest path the platform opens, its terminator included.
+inline constexpr size_t kPathMax = 4096;
+
 // Position where the file-name part begins: after the last '/' or '\', or
 // after "X:" when the path is a bare drive-relative name.
 size_t FileNameStart(std::string_view path);

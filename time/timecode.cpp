@@ -140,14 +140,16 @@ void SamplesToAdlTimecode(uint64_t samples, FrameRateCode frameRate, SampleRateC
 }
 
 uint64_t AdlTimecodeToSamples(std::string_view text) {
+  return AdlTimecodeToSamplesAt(text, AdlTimecodeFrameRate(text), AdlTimecodeSampleRate(text));
+}
+
+uint64_t AdlTimecodeToSamplesAt(std::string_view text, FrameRateCode frameRate, SampleRateCode sampleRate) {
   uint32_t digits[8];
   size_t found = 0;
   for (size_t i = 0; i < 11 && i < text.size() && found < 8; ++i)
     if (IsDigit(text[i])) digits[found++] = static_cast<uint32_t>(text[i] - '0');
   if (found < 8) return 0;
 
-  const FrameRateCode frameRate = AdlTimecodeFrameRate(text);
-  const SampleRateCode sampleRate = AdlTimecodeSampleRate(text);
   const TimecodeFormat& format = TimecodeFormatFor(frameRate);
   double frames = 0.0;
   for (size_t i = 0; i < 8; ++i) frames += static_cast<double>(digits[i]) * format.digitWeights[i];
@@ -164,6 +166,13 @@ uint64_t AdlTimecodeToSamples(std::string_view text) {
   }
   if (extra >= UINT64_MAX - base) return UINT64_MAX;
   return base + extra;
+}
+
+bool IsReadableAdlTimecode(std::string_view text) {
+  size_t found = 0;
+  for (size_t i = 0; i < 11 && i < text.size(); ++i)
+    if (IsDigit(text[i])) ++found;
+  return found >= 8;
 }
 
 FrameRateCode AdlTimecodeFrameRate(std::string_view text) {

@@ -47,6 +47,14 @@ void SamplesToAdlTimecode(uint64_t samples, FrameRateCode frameRate, SampleRateC
 // any number of digits; saturates at 2^64 - 1.
 uint64_t AdlTimecodeToSamples(std::string_view text);
 
+// The same digits counted at the given rates instead of those the text
+// names, for files whose rate characters are known to be wrong.
+uint64_t AdlTimecodeToSamplesAt(std::string_view text, FrameRateCode frameRate, SampleRateCode sampleRate);
+
+// True when the first eleven characters hold the eight digits of a
+// timecode; any other text reads as 0 samples.
+bool IsReadableAdlTimecode(std::string_view text);
+
 // Frame-rate code named by the separators at positions 2 and 8.
 FrameRateCode AdlTimecodeFrameRate(std::string_view text);
 

@@ -145,7 +145,7 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
        [](const ReadResult& r) { EXPECT_TRUE(r.events.empty()); }},
       {"a bad value stops the reading at its line and keeps what came before",
        EventList("(Entry) 1 " + Cut("1", "1", "1", at1, at1, at3) + "\r\n(Entry) 2 " +
-                 Cut("1", "1", "\"two\"", at1, at1, at3) + "\r\n(Entry) 3 " + Cut("1", "1", "1", at1, at1, at3)),
+                 Cut("1", "1", "(Two)", at1, at1, at3) + "\r\n(Entry) 3 " + Cut("1", "1", "1", at1, at1, at3)),
        [](const ReadResult& r) {
          EXPECT_EQ(r.result, 0);
          EXPECT_EQ(r.events.size(), 1u);
@@ -266,7 +266,9 @@ TEST_F(AdlReaderTest, BadFilesGiveAMessageWithTheLineOrSucceedWithWhatCameFirst)
       {"lines of 10,000 characters",
        "<ADL><PROJECT>(PROJ_TITLE) \"" + std::string(10000, 't') + "\"</PROJECT><EVENT_LIST>" +
            std::string(10000, 'w') + "</EVENT_LIST></ADL>",
-       0, ""},
+       0,
+       "AES31 ADL read only up to line 1: a value there could not be read. What came before it is kept; the rest is "
+       "left out."},
       {"binary garbage", garbage, -1, ""},
   };
   for (const auto& c : cases) {
@@ -293,11 +295,11 @@ TEST_F(AdlReaderTest, BadFilesGiveAMessageWithTheLineOrSucceedWithWhatCameFirst)
   }
 }
 
-TEST_F(AdlReaderTest, LongTitleKeepsItsFirst254Characters) {
+TEST_F(AdlReaderTest, LongTitleKeepsItsFirst255Characters) {
   ReadResult r;
   Read("<ADL><PROJECT>(PROJ_TITLE) \"" + std::string(300, 't') + "\"</PROJECT></ADL>", r);
   EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.project.title, std::string(254, 't'));
+  EXPECT_EQ(r.project.title, std::string(255, 't'));
 }
 
 TEST_F(AdlReaderTest, FilesThatCannotBeOpenedAreReported) {
@@ -326,7 +328,14 @@ TEST_F(AdlReaderTest, ReadsTheAdlOfAnotherProgram) {
   ReadResult r;
   ReadPath(test::SamplePath("adl/example-output.adl").string(), r);
   ASSERT_EQ(r.result, 0);
-  EXPECT_TRUE(r.messages.empty());
+  // Its timecodes carry the default rate characters against its 25 fps,
+  // S44100 SEQUENCE block: read at the block's rates, with one warning.
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text,
+            "Timecodes read at the SEQUENCE block's rates, against their own rate characters: 12; first at line 34: "
+            "\"00:00:09:24/0000\" names 29.97 fps and S48000, the SEQUENCE block 25 fps and S44100");
+  EXPECT_EQ(r.project.frameRateCode, kFrameRate25);
+  EXPECT_EQ(r.events[0]->length, 441000u);  // 10 seconds at 44.1 kHz
   EXPECT_EQ(r.project.title, "Node Example");
   EXPECT_EQ(r.project.sampleRateCode, kSampleRate44100);
   ASSERT_EQ(CountSources(r.sources), 3u);

@@ -167,7 +167,7 @@ TEST_F(AdlScannerTest, TypedReads) {
 }
 
 TEST_F(AdlScannerTest, AFailedReadFailsEveryLaterReadUntilANameClearsIt) {
-  Load("\"not a word\" 5 6 \"too long\" 7");
+  Load("(NotAWord) 5 6 \"too long\" 7");
   std::string word = "kept";
   EXPECT_EQ(scanner.ReadWord(&word, 20), -1);
   EXPECT_EQ(word, "kept");
