@@ -56,7 +56,8 @@ class OmfWriteFile {
   bool IsOpen() const { return open_; }
   omfFileRev_t revision() const { return revision_; }
   bool is2x() const { return revision_ == kOmfRev2x; }
-  bool bigEndian() const { return bento_.bigEndian(); }
+  // The OMF values' order (the header's ByteOrder); the container's is bento().bigEndian().
+  bool bigEndian() const { return omfBigEndian_; }
   BentoWriter& bento() { return bento_; }
   bool semanticCheck = true;
 
@@ -150,6 +151,7 @@ class OmfWriteFile {
     AudioImageFormat format;
     uint32_t memoryBits = 0;
     uint64_t frames = 0;
+    std::vector<uint8_t> scratch;  // samples turned into the media's byte order
   };
 
   uint32_t Prop(omfProperty_t number);
@@ -194,6 +196,7 @@ class OmfWriteFile {
   void CreateDefinitions();
 
   BentoWriter bento_;
+  bool omfBigEndian_ = false;
   bool open_ = false;
   omfFileRev_t revision_ = kOmfRev2x;
   bool objectsCreated_ = false;
