@@ -2,6 +2,7 @@
 
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
+#include "plugin/omf_export_step.h"
 #include "platform/report_message.h"
 
 namespace tovak {
@@ -14,14 +15,6 @@ int32_t Missing(const std::string& what, const std::string& caption) {
   ReportMessage(nullptr, what + " is not available in this build of TovakOMF.", caption, MessageIcon::Error);
   return kStatusConverterMissing;
 }
-
-class MissingOmfWriter final : public ExportWriter {
- public:
-  int32_t Run(const std::string&) override {
-    errorCode = kStatusConverterMissing;
-    return errorCode;
-  }
-};
 
 }  // namespace
 
@@ -36,8 +29,8 @@ ConversionSteps DefaultConversionSteps() {
   steps.writeAdl = [](const std::string& adlPath, Project& project, SourceList& sources) {
     return WriteAdl(adlPath, project, sources);
   };
-  steps.createWriter = [](Project&, SourceList&, WindowHandle) -> std::unique_ptr<ExportWriter> {
-    return std::make_unique<MissingOmfWriter>();
+  steps.createWriter = [](Project& project, SourceList& sources, WindowHandle owner) {
+    return CreateOmfExportWriter(project, sources, owner);
   };
   return steps;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "plugin/omf_plugin.h"
+#include "platform/replace_file.h"
 #include "platform/report_message.h"
 
 namespace tovak {
@@ -32,6 +33,18 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
   if (targetPath.empty()) {
     exportWriter.reset();
     ClearSources(exportSources);
+    return TOVAK_EXPORT_NO_TARGET;
+  }
+  // The export replaces what is at the target only with a finished file;
+  // a folder, or the ADL file being read, is never a target.
+  const char* refusal = IsFolder(targetPath)           ? "a folder has that name"
+                        : SameFile(targetPath, adlPath) ? "it is the ADL file being exported"
+                                                        : nullptr;
+  if (refusal) {
+    exportWriter.reset();
+    ClearSources(exportSources);
+    ReportMessage(owner, "The OMF file cannot be written at " + targetPath + ": " + refusal + ".", "OMF Export",
+                  MessageIcon::Error);
     return TOVAK_EXPORT_NO_TARGET;
   }
 
@@ -67,12 +80,14 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) {
 }
 
 void OmfPlugin::RunExportWorker() {
+  // A file the user had at the target is never removed; only what this run
+  // left there of its own is.
+  std::error_code ec;
+  const bool targetExisted = std::filesystem::exists(std::filesystem::symlink_status(targetPath, ec));
   const int32_t result = exportWriter->Run(targetPath);
-  if (result != 0) {
-    std::error_code ec;
-    std::filesystem::remove(targetPath, ec);
-  }
+  if (result != 0 && !targetExisted) std::filesystem::remove(targetPath, ec);
   exportResult = exportWriter->errorCode;
+  exportDetail = exportWriter->errorDetail;
   // A writer that failed without saying why must not be reported as done.
   if (result != 0 && exportResult == 0) exportResult = result;
   {
@@ -99,7 +114,9 @@ uint32_t OmfPlugin::PollExport(uint32_t abort) {
   if (exportResult == kStatusCancelled) {
     ReportMessage(ownerWindow, "OMF Export Aborted", "OMF Export", MessageIcon::Warning);
   } else if (exportResult != 0) {
-    ReportMessage(ownerWindow, "Error writing OMF file: \n[" + OmfStatusText(exportResult) + "]",
+    ReportMessage(ownerWindow,
+                  "Error writing OMF file: \n[" + OmfStatusText(exportResult) + "]" +
+                      (exportDetail.empty() ? "" : "\n" + exportDetail),
                   "OMF Export Error...", MessageIcon::Error);
   } else if (!silent) {
     ReportMessage(ownerWindow, "OMF Export Complete!", "OMF Export...", MessageIcon::Information);
