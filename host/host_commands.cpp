@@ -1,5 +1,7 @@
 #include "host/host_commands.h"
 
+#include "host/host_audio_server.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -69,6 +71,10 @@ int RunImport(TovakPluginInterface& plugin, const std::string& omfPath, const st
 int RunExport(TovakPluginInterface& plugin, const std::string& adlPath, const std::string& omfPath,
               const ExportOptions& options) {
   if (!options.switches.empty()) plugin.ApplyOptionSwitches(options.switches.c_str());
+  // The host serves the audio of the ADL's sources, as a workstation would.
+  HostAudioServer audio;
+  audio.Load(adlPath, nullptr);
+  audio.Install(plugin);
   plugin.SetAdlPath(adlPath.c_str());
   const int32_t started = plugin.Export(omfPath.c_str(), Owner());
   if (started == TOVAK_EXPORT_ADL_UNREADABLE) {
