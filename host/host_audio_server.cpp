@@ -55,6 +55,22 @@ struct HostAudioServer::Source {
   std::vector<int32_t> window;
   sf_count_t windowStart = 0;
   sf_count_t windowFrames = 0;
+  sf_count_t cursor = -1;  // the frame the file reads next; -1 when unknown
+  uint32_t rawWidth = 0;   // bytes a sample is stored in when they are the host's own
+
+  // A mono file whose samples are stored as the plug-in wants them (a
+  // little-endian WAVE on a little-endian machine) is handed over as its
+  // bytes, without decoding.
+  bool RawFor(uint32_t width) const { return rawWidth == width && info.channels == 1; }
+  bool ReadRaw(sf_count_t frame, uint8_t* out, uint32_t frames, uint32_t* done) {
+    if (frame < 0 || frame >= info.frames) return false;
+    if (cursor != frame && sf_seek(file, frame, SEEK_SET) != frame) return false;
+    const sf_count_t n = std::min<sf_count_t>(frames, info.frames - frame);
+    const sf_count_t bytes = sf_read_raw(file, out, n * rawWidth);
+    *done = static_cast<uint32_t>(bytes / rawWidth);
+    cursor = frame + *done;
+    return *done > 0;
+  }
 
   ~Source() {
     if (file) sf_close(file);
@@ -67,6 +83,12 @@ struct HostAudioServer::Source {
       file = sf_open(path.c_str(), SFM_READ, &info);
       // Float files beyond full scale are clipped, not wrapped.
       if (file) sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+      const int type = info.format & SF_FORMAT_TYPEMASK;
+      const int sub = info.format & SF_FORMAT_SUBMASK;
+      const int order = info.format & SF_FORMAT_ENDMASK;
+      if (file && std::endian::native == std::endian::little && (type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX) &&
+          (order == SF_ENDIAN_FILE || order == SF_ENDIAN_LITTLE))
+        rawWidth = sub == SF_FORMAT_PCM_16 ? 2 : sub == SF_FORMAT_PCM_24 ? 3 : 0;
     }
     return file != nullptr && info.channels > 0;
   }
@@ -75,10 +97,11 @@ struct HostAudioServer::Source {
   bool Fill(sf_count_t frame) {
     if (frame >= windowStart && frame < windowStart + windowFrames) return true;
     if (frame < 0 || frame >= info.frames) return false;
-    if (sf_seek(file, frame, SEEK_SET) != frame) return false;
+    if (cursor != frame && sf_seek(file, frame, SEEK_SET) != frame) return false;
     window.resize(static_cast<size_t>(kWindowFrames) * static_cast<size_t>(info.channels));
     windowStart = frame;
     windowFrames = sf_readf_int(file, window.data(), kWindowFrames);
+    cursor = windowFrames > 0 ? frame + windowFrames : -1;
     return windowFrames > 0;
   }
 };
@@ -175,6 +198,11 @@ uint32_t HostAudioServer::ReadAudio(void* buffer, uint32_t bufferSize, uint32_t 
   const size_t channels = static_cast<size_t>(source->info.channels);
   auto* out = static_cast<uint8_t*>(buffer);
   uint32_t done = 0;
+  if (source->RawFor(width)) {
+    source->ReadRaw(frame, out, wanted, &done);
+    *status = done > 0 || wanted == 0 ? kReadOk : kReadFailed;
+    return done;
+  }
   while (done < wanted) {
     if (!source->Fill(frame)) break;
     const sf_count_t inWindow = source->windowStart + source->windowFrames - frame;
