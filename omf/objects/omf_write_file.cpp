@@ -123,12 +123,19 @@ uint32_t OmfWriteFile::DecodeC32(const char* p) const {
 }
 
 uint32_t OmfWriteFile::Prop(omfProperty_t number) {
-  auto it = propIds_.find(number);
-  if (it != propIds_.end()) return it->second;
+  // Every object sets several properties: the known numbers are looked up
+  // by index, the name resolved once.
+  const bool indexed = number >= 0 && number < kIndexedProperties;
+  if (indexed && propIndex_[number] != kUnresolved) return propIndex_[number];
+  if (!indexed)
+    if (auto it = propIds_.find(number); it != propIds_.end()) return it->second;
   const PropertyNames* p = FindPropertyNames(number);
   const char* name = p ? (is2x() ? p->name2x : p->name1x) : nullptr;
   uint32_t id = name ? bento_.PropertyId(name) : 0;
-  propIds_.emplace(number, id);
+  if (indexed)
+    propIndex_[number] = id;
+  else
+    propIds_.emplace(number, id);
   return id;
 }
 

@@ -204,7 +204,10 @@ class OmfWriteFile {
   uint32_t created_ = 0;  // creation time, seconds since 1970
   uint32_t mobCounter_ = 0;
 
-  std::unordered_map<omfProperty_t, uint32_t> propIds_;
+  static constexpr omfProperty_t kIndexedProperties = 2048;
+  static constexpr uint32_t kUnresolved = 0xFFFFFFFF;
+  std::vector<uint32_t> propIndex_ = std::vector<uint32_t>(kIndexedProperties, kUnresolved);
+  std::unordered_map<omfProperty_t, uint32_t> propIds_;  // numbers beyond the index
   std::unordered_map<const char*, uint32_t> typeIds_;
   std::vector<uint32_t> classTags_;  // by id - 0x10000: the four tag bytes, 0 for none
 
