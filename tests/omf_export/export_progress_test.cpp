@@ -66,7 +66,9 @@ TEST_F(ExportProgress, StatusLinesNameTheCompositionAndEachTrack) {
   for (const auto& e : ui->ProgressEvents()) {
     if (e.kind == ScriptedUserInterface::ProgressEvent::Drawn && (texts.empty() || texts.back() != e.view.text))
       texts.push_back(e.view.text);
-    if (e.kind == ScriptedUserInterface::ProgressEvent::Opened) EXPECT_EQ(e.view.title, "Exporting OMF..");
+    if (e.kind == ScriptedUserInterface::ProgressEvent::Opened) {
+      EXPECT_EQ(e.view.title, "Exporting OMF..");
+    }
   }
   const std::vector<std::string> expected = {"Exporting Composition : Session", "Writing Audio Track 1...",
                                              "Writing Audio Track 2..."};
