@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "adl/adl_reader.h"
@@ -53,6 +54,8 @@ struct HostAudioServer::Source {
   SF_INFO info{};
   bool opened = false;  // tried to open
   std::vector<int32_t> window;
+  std::vector<double> floats;  // float files are decoded here first
+  bool floating = false;
   sf_count_t windowStart = 0;
   sf_count_t windowFrames = 0;
   sf_count_t cursor = -1;  // the frame the file reads next; -1 when unknown
@@ -81,8 +84,8 @@ struct HostAudioServer::Source {
       opened = true;
       std::memset(&info, 0, sizeof info);
       file = sf_open(path.c_str(), SFM_READ, &info);
-      // Float files beyond full scale are clipped, not wrapped.
-      if (file) sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+      const int kind = info.format & SF_FORMAT_SUBMASK;
+      floating = kind == SF_FORMAT_FLOAT || kind == SF_FORMAT_DOUBLE;
       const int type = info.format & SF_FORMAT_TYPEMASK;
       const int sub = info.format & SF_FORMAT_SUBMASK;
       const int order = info.format & SF_FORMAT_ENDMASK;
@@ -100,7 +103,16 @@ struct HostAudioServer::Source {
     if (cursor != frame && sf_seek(file, frame, SEEK_SET) != frame) return false;
     window.resize(static_cast<size_t>(kWindowFrames) * static_cast<size_t>(info.channels));
     windowStart = frame;
-    windowFrames = sf_readf_int(file, window.data(), kWindowFrames);
+    if (floating) {
+      // Float samples: full scale is 1.0; beyond it they are clipped.
+      floats.resize(window.size());
+      windowFrames = sf_readf_double(file, floats.data(), kWindowFrames);
+      for (size_t i = 0; i < static_cast<size_t>(std::max<sf_count_t>(windowFrames, 0)) * info.channels; ++i)
+        window[i] = static_cast<int32_t>(std::clamp(std::nearbyint(floats[i] * 2147483648.0), -2147483648.0,
+                                                    2147483647.0));
+    } else {
+      windowFrames = sf_readf_int(file, window.data(), kWindowFrames);
+    }
     cursor = windowFrames > 0 ? frame + windowFrames : -1;
     return windowFrames > 0;
   }
