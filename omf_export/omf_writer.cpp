@@ -60,7 +60,7 @@ int32_t OmfWriter::Run(const std::string& targetPath) {
 
   const std::string temporary = TemporaryPathBeside(targetPath);
   if (temporary.empty())
-    return FailWithDetail(OM_ERR_CREATE_FAILED, "No file can be created in the folder of " + targetPath + ".");
+    return Fail(WithDetail(OM_ERR_CREATE_FAILED, "No file can be created in the folder of " + targetPath + "."));
   if (int32_t s = WriteFile(temporary)) {
     RemoveTemporaryFile(temporary);
     return s;
@@ -68,7 +68,7 @@ int32_t OmfWriter::Run(const std::string& targetPath) {
   std::string why;
   if (!ReplaceWithFile(temporary, targetPath, &why)) {
     RemoveTemporaryFile(temporary);
-    return FailWithDetail(OM_ERR_WRITE_FAILED, "The finished file could not replace " + targetPath + ": " + why);
+    return Fail(WithDetail(OM_ERR_WRITE_FAILED, "The finished file could not replace " + targetPath + ": " + why));
   }
   return 0;
 }
@@ -124,9 +124,9 @@ int32_t OmfWriter::Fail(int32_t status) {
   return status;
 }
 
-int32_t OmfWriter::FailWithDetail(int32_t status, const std::string& detail) {
+int32_t OmfWriter::WithDetail(int32_t status, const std::string& detail) {
   if (errorDetail.empty()) errorDetail = detail;
-  return Fail(status);
+  return status;
 }
 
 const char* CodecForFormat(uint32_t audioFormat) {

@@ -111,7 +111,9 @@ class OmfWriter {
  private:
   int32_t Fail(int32_t status);
   int32_t CheckTrack();
-  int32_t FailWithDetail(int32_t status, const std::string& detail);
+  // Records what failed beside the status (the first such words stay) and
+  // returns the status; the run's clean-up is Fail's.
+  int32_t WithDetail(int32_t status, const std::string& detail);
   bool Aborted() const { return abortRequested.load(std::memory_order_relaxed) != 0; }
   omfRational_t EditRate() const { return videoEditRate == 1 ? frameEditRate : sampleEditRate; }
   int64_t Units(uint64_t samples) const;

@@ -84,7 +84,7 @@ int32_t OmfWriter::WriteSourceMedia(Source& source) {
   // read (a Sound Designer II file keeps its header outside the data).
   const uint32_t format = AudioFileTypeOfFile(source.path.c_str());
   if (format == kAudioFileTypeUnknown)
-    return FailWithDetail(OM_ERR_NOT_AUDIO_FILE, "The media file " + source.path + " is not a WAVE or AIFF audio file.");
+    return WithDetail(OM_ERR_NOT_AUDIO_FILE, "The media file " + source.path + " is not a WAVE or AIFF audio file.");
   uint32_t bits = 16;
   if (HostSourceBits(source, &bits)) return kStatusHostAudioFailed;
   const int64_t length = Units(source.length);
@@ -137,7 +137,7 @@ int32_t OmfWriter::EmbedSourceAudio(omfMobObj_t master, Source& source) {
   if (HostSourceLength(source, &length) || HostSourceChannels(source, &channels)) return kStatusHostAudioFailed;
   // A source without channels has no frames to copy and no block size.
   if (channels == 0)
-    return FailWithDetail(kStatusHostAudioFailed, "The host reported no audio channels for " + source.path + ".");
+    return WithDetail(kStatusHostAudioFailed, "The host reported no audio channels for " + source.path + ".");
   uint32_t depth = kDepthOption24;
   if (const HostAccessTable* table = sources.hostAccess) {
     depth = table->bitDepthOption;
@@ -177,7 +177,7 @@ int32_t OmfWriter::EmbedSourceAudio(omfMobObj_t master, Source& source) {
     // A host that delivers nothing while frames remain would keep the copy
     // going for ever.
     if (frames == 0) {
-      status = FailWithDetail(kStatusHostAudioFailed, "The host delivered no audio for " + source.path + " at frame " +
+      status = WithDetail(kStatusHostAudioFailed, "The host delivered no audio for " + source.path + " at frame " +
                                                           std::to_string(reader.position) + ".");
       break;
     }

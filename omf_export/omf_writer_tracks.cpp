@@ -127,7 +127,7 @@ int32_t OmfWriter::AppendClip(Source& source, Event& event) {
     reference.sourceTrackID = sourceTrack;
   } else {
     if (missingMedia.count(&source))
-      return FailWithDetail(OM_ERR_MEDIA_FILE_MISSING, "The media file " + source.path + " of the clip \"" +
+      return WithDetail(OM_ERR_MEDIA_FILE_MISSING, "The media file " + source.path + " of the clip \"" +
                                                            event.name + "\" does not exist.");
     omfMobObj_t master;
     if (omfErr_t s = omfmMasterMobNew(file, event.name.c_str(), true, &master)) return s;
