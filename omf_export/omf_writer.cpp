@@ -2,6 +2,7 @@
 // order, and the clean-up of a failed run.
 #include "omf_export/omf_writer.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "audio/audio_file_type.h"

@@ -13,7 +13,6 @@
 // survives.
 #pragma once
 #include <atomic>
-#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -103,10 +102,6 @@ class OmfWriter {
 
   // Formats a status line for the progress window, cut at 199 characters.
   void ShowProgressText(const char* format, ...);
-
-  // Counts of what the run did, for benchmarks and tests.
-  uint64_t hostCalls = 0;
-  const ProgressWindow* progressWindow() const { return progress.get(); }
 
  private:
   int32_t Fail(int32_t status);

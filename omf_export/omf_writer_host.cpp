@@ -17,7 +17,6 @@ int32_t OmfWriter::HostSourceLength(const Source& source, uint64_t* length) {
   *length = 0;
   const HostAccessTable* table = sources.hostAccess;
   if (!table || !table->sourceLengthFn) return 0;
-  ++hostCalls;
   *length = table->sourceLengthFn(HostSourceNumber(source));
   return 0;
 }
@@ -26,7 +25,6 @@ int32_t OmfWriter::HostSourceChannels(const Source& source, uint32_t* channels) 
   *channels = 1;
   const HostAccessTable* table = sources.hostAccess;
   if (!table || !table->sourceFormatFn) return 0;
-  ++hostCalls;
   table->sourceFormatFn(HostSourceNumber(source), channels, nullptr, 0, 0);
   return 0;
 }
@@ -35,7 +33,6 @@ int32_t OmfWriter::HostSourceBits(const Source& source, uint32_t* bits) {
   *bits = 16;
   const HostAccessTable* table = sources.hostAccess;
   if (!table || !table->sourceFormatFn) return 0;
-  ++hostCalls;
   table->sourceFormatFn(HostSourceNumber(source), nullptr, bits, 0, 0);
   return 0;
 }
@@ -78,8 +75,7 @@ int32_t OmfWriter::ReadHostSamples(uint32_t number, uint64_t position, uint8_t* 
   }
   for (;;) {
     uint32_t status = 0;
-    ++hostCalls;
-    uint32_t delivered = table->readAudioFn(buffer, size, depth != 0 ? 1 : 0, flag != 0 ? 1 : 0, number, channel,
+      uint32_t delivered = table->readAudioFn(buffer, size, depth != 0 ? 1 : 0, flag != 0 ? 1 : 0, number, channel,
                                             static_cast<uint32_t>(position), static_cast<uint32_t>(position >> 32),
                                             *count, 0, &status);
     switch (status) {
