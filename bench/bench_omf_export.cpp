@@ -174,7 +174,9 @@ void BenchEmbedded(const std::string& folder, uint32_t channels, uint64_t mib) {
     std::printf("cannot write %s\n", wav.c_str());
     return;
   }
-  const double copySeconds = PlainCopySeconds(wav, folder + "/copy.wav");
+  // The copy runs before and after the export; the faster counts, so that
+  // the export is not flattered by what the disk cache did.
+  double copySeconds = PlainCopySeconds(wav, folder + "/copy.wav");
 
   Project100k p;
   InitProject(p.project);
@@ -211,6 +213,8 @@ void BenchEmbedded(const std::string& folder, uint32_t channels, uint64_t mib) {
   const auto start = Clock::now();
   const int32_t status = writer.Run(out);
   const double seconds = Seconds(start);
+  std::filesystem::remove(out);
+  copySeconds = std::min(copySeconds, PlainCopySeconds(wav, folder + "/copy.wav"));
   const double mb = frames * channels * 3 / 1e6;
   std::printf("embedded %s 24-bit, %.0f MB of audio: %.2f s, %.0f MB/s; plain copy %.2f s, %.0f MB/s (%.0f%%); "
               "status %d; %llu host calls; peak memory %.1f MB\n",

@@ -159,8 +159,14 @@ void HostAudioServer::Install(TovakPluginInterface& plugin) {
 }
 
 HostAudioServer::Source* HostAudioServer::Find(uint32_t number) {
+  // The plug-in asks for one source many times in a row.
+  if (last_ && last_->number == number) return last_;
   for (auto& source : sources_)
-    if (source->number == number) return source->Open() ? source.get() : nullptr;
+    if (source->number == number) {
+      if (!source->Open()) return nullptr;
+      last_ = source.get();
+      return last_;
+    }
   return nullptr;
 }
 

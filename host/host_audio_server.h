@@ -51,6 +51,7 @@ class HostAudioServer {
   Source* Find(uint32_t number);
 
   std::vector<std::unique_ptr<Source>> sources_;
+  Source* last_ = nullptr;  // the source found last, open
   size_t next_ = 0;  // the next Source the current-source function offers
   uint64_t calls_ = 0;
 };
