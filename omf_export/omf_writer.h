@@ -17,6 +17,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "model/project.h"
 #include "model/source_list.h"
@@ -114,6 +116,8 @@ class OmfWriter {
   int64_t Units(uint64_t samples) const;
   bool Is1x() const;
   void CloseCurrentTrack();
+  // FindSourceForEvent's answer, through an index by path.
+  Source* SourceForEvent(const Event& event);
   void CloseProgress();
 
   Project& project;
@@ -134,6 +138,7 @@ class OmfWriter {
   WindowHandle ownerWindow;
   std::string versionText;  // lives until the session has ended
   std::set<const Source*> missingMedia;  // external Sources whose file was not found
+  std::unordered_map<std::string, std::vector<Source*>> sourcesByPath;  // made for the composition
 };
 
 // The codec a file mob of that audio format tag gets: "AIFC", "SDII" or "WAVE".

@@ -61,6 +61,22 @@ int32_t OmfWriter::SnapClipsToFrames() {
   return 0;
 }
 
+Source* OmfWriter::SourceForEvent(const Event& event) {
+  if (event.sourcePath.empty()) return FindSourceForEvent(sources, event);
+  // By path through an index of the list, first match in list order as
+  // FindSourceForEvent has it: a project of many clips and many media
+  // files would otherwise compare every path with every clip's.
+  if (sourcesByPath.empty())
+    for (const auto& source : sources.sources) sourcesByPath[source->path].push_back(source.get());
+  auto it = sourcesByPath.find(event.sourcePath);
+  if (it == sourcesByPath.end()) return nullptr;
+  for (Source* source : it->second) {
+    const uint32_t lastChannel = source->firstChannel + (source->channelCount > 0 ? source->channelCount - 1 : 0);
+    if (event.sourceChannel >= source->firstChannel && event.sourceChannel <= lastChannel) return source;
+  }
+  return nullptr;
+}
+
 int32_t OmfWriter::WriteComposition() {
   CloseProgress();
   progress = OpenProgress("Exporting OMF..", 0, 0, 0, ownerWindow, true, false);
@@ -93,7 +109,7 @@ int32_t OmfWriter::WriteAudioTrack(Track& track, uint32_t number) {
   int32_t status = 0;
   for (auto& event : track.events) {
     if (event->kind != kEventClip) continue;
-    if (Source* source = FindSourceForEvent(sources, *event)) {
+    if (Source* source = SourceForEvent(*event)) {
       status = AppendEvent(*source, *event);
       if (status) break;
       previousClip = event.get();

@@ -120,6 +120,31 @@ TEST_P(CompositionLayout, ClipsPointThroughTheirOwnMasterMobAtTheirChannel) {
   EXPECT_EQ(clips, 2);
 }
 
+TEST_P(CompositionLayout, AClipWithoutASourceIsLeftOutAndTheGapCoversIt) {
+  TempDir dir;
+  const std::string media = (dir / "a.wav").string();
+  WriteAudioFile(media, false, 1, 16, 10);
+  ExportSetup setup;
+  setup.AddSource(1, media, 1, 100000);
+  setup.AddClip(0, media, 0, 1000);
+  setup.AddClip(0, (dir / "unknown.wav").string(), 1000, 1000);  // no Source plays it
+  setup.AddClip(0, media, 2000, 1000, 0, 0, 0, 1);                // channel 1 of a mono Source
+  setup.AddClip(0, media, 3000, 1000);
+  auto writer = setup.Writer();
+  writer->omfVersion2 = GetParam() == kOmfRev2x;
+  const std::string out = (dir / "out.omf").string();
+  ASSERT_EQ(writer->Run(out), 0) << writer->errorDetail;
+  const ReadFile file = ReadBack(out);
+  const ReadTrack& track = file.compositions.at(0).tracks.at(0);
+  const std::vector<std::pair<std::string, int64_t>> expected = {
+      {"FILL", 0}, {"SCLP", 1000}, {"FILL", 2000}, {"SCLP", 1000}, {"FILL", 0}};
+  ASSERT_EQ(track.segments.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(track.segments[i].kind, expected[i].first) << i;
+    EXPECT_EQ(track.segments[i].length, expected[i].second) << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Revisions, CompositionLayout, ::testing::Values(kOmfRev2x, kOmfRev1x),
                          [](const auto& info) { return info.param == kOmfRev2x ? "Omf2" : "Omf1"; });
 
