@@ -77,6 +77,20 @@ TEST_F(ExportProgress, StatusLinesNameTheCompositionAndEachTrack) {
   }
 }
 
+TEST_F(ExportProgress, AStatusLineIsCutAt199Characters) {
+  TempDir dir;
+  ExportSetup setup;
+  const std::string title(255, 'x');
+  SetTitle(setup.project, title.c_str(), title.size());
+  ScriptedHost host;
+  HostAccessTable table;
+  ASSERT_EQ(RunTwoTracks((dir / "out.omf").string(), setup, host, table), 0);
+  const std::string expected = ("Exporting Composition : " + title).substr(0, 199);
+  bool seen = false;
+  for (const auto& e : ui->ProgressEvents()) seen = seen || e.view.text == expected;
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(ExportProgress, ClipsSnapToVideoFramesAtTheVideoEditRate) {
   // 48 kHz at 25 fps: 1920 samples a frame. A clip at 1000 samples moves to
   // the nearer boundary 1920 and its source offset by the same 920 samples,
