@@ -46,6 +46,14 @@ void RunStep(const std::function<void()>& step) {
   waitpid(child, &status, 0);
 }
 
+// Processor time of this process so far (user and system), which the
+// other work on a shared machine does not inflate as it does wall time.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double PeakMB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -176,7 +184,9 @@ void BenchEmbedded(const std::string& folder, uint32_t channels, uint64_t mib) {
   }
   // The copy runs before and after the export; the faster counts, so that
   // the export is not flattered by what the disk cache did.
+  double cpu = CpuSeconds();
   double copySeconds = PlainCopySeconds(wav, folder + "/copy.wav");
+  const double copyCpu = CpuSeconds() - cpu;
 
   Project100k p;
   InitProject(p.project);
@@ -211,15 +221,18 @@ void BenchEmbedded(const std::string& folder, uint32_t channels, uint64_t mib) {
   writer.audioFormat = kAudioFileTypeWave;
   const std::string out = folder + "/embedded.omf";
   const auto start = Clock::now();
+  cpu = CpuSeconds();
   const int32_t status = writer.Run(out);
   const double seconds = Seconds(start);
+  const double exportCpu = CpuSeconds() - cpu;
   std::filesystem::remove(out);
   copySeconds = std::min(copySeconds, PlainCopySeconds(wav, folder + "/copy.wav"));
   const double mb = frames * channels * 3 / 1e6;
   std::printf("embedded %s 24-bit, %.0f MB of audio: %.2f s, %.0f MB/s; plain copy %.2f s, %.0f MB/s (%.0f%%); "
-              "status %d; %llu host calls; peak memory %.1f MB\n",
+              "processor time %.2f s against the copy's %.2f s; status %d; %llu host calls; peak memory %.1f MB\n",
               channels == 1 ? "mono" : "stereo", mb, seconds, mb / seconds, copySeconds, mb / copySeconds,
-              100.0 * copySeconds / seconds, status, static_cast<unsigned long long>(server.calls()), PeakMB());
+              100.0 * copySeconds / seconds, exportCpu, copyCpu, status,
+              static_cast<unsigned long long>(server.calls()), PeakMB());
   std::filesystem::remove(out);
   std::filesystem::remove(wav);
 }
