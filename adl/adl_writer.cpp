@@ -9,7 +9,7 @@
 #include "audio/audio_file_reader.h"
 #include "platform/module_version.h"
 #include "platform/urls.h"
-#include "platform/file_replacement.h"
+#include "platform/replace_file.h"
 #include "platform/report_message.h"
 
 namespace tovak {
@@ -100,6 +100,7 @@ bool AdlWriter::Create(const std::string& path) {
   if (path.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) return false;
   target_ = path;
   temporary_ = TemporaryPathBeside(path);
+  if (temporary_.empty()) return false;
   file_ = std::fopen(temporary_.c_str(), "wb");
   return file_ != nullptr;
 }
@@ -109,11 +110,10 @@ int32_t AdlWriter::Close() {
   Flush();
   if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno != 0 ? errno : static_cast<int>(std::errc::io_error);
   file_ = nullptr;
-  if (writeError_ == 0) {
-    writeError_ = ReplaceWithFinished(temporary_, target_);
-  } else {
-    DiscardTemporary(temporary_);
-  }
+  std::string reason;
+  if (writeError_ == 0 && !ReplaceWithFile(temporary_, target_, &reason))
+    writeError_ = errno != 0 ? errno : static_cast<int>(std::errc::io_error);
+  if (writeError_ != 0) RemoveTemporaryFile(temporary_);
   temporary_.clear();
   return writeError_;
 }
@@ -122,7 +122,7 @@ void AdlWriter::Abandon() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  DiscardTemporary(temporary_);
+  RemoveTemporaryFile(temporary_);
   temporary_.clear();
 }
 

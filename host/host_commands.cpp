@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/host_audio_server.h"
 #include "host/input_file.h"
 #include "host/switch_preview.h"
 
@@ -100,6 +101,10 @@ int RunExport(const CommandContext& context) {
     WarnUnknownSwitches(PreviewOptionSwitches(context.line.switches));
     plugin.ApplyOptionSwitches(context.line.switches.c_str());
   }
+  // The host serves the audio of the ADL's sources, as a workstation would.
+  HostAudioServer audio;
+  audio.Load(adlPath, nullptr);
+  audio.Install(plugin);
   plugin.SetAdlPath(adlPath.c_str());
   switch (plugin.Export(omfPath.c_str(), Owner())) {
     case TOVAK_EXPORT_STARTED:

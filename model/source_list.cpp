@@ -119,10 +119,11 @@ Source* FindSourceForEvent(const SourceList& list, const Event& event) {
   return nullptr;
 }
 
-Source* WaitForHostSource(SourceList& list) {
+Source* WaitForHostSource(SourceList& list, const std::atomic<uint32_t>* abort) {
   if (!list.hostAccess || !list.hostAccess->currentSourceFn) return nullptr;
   int32_t number = 0;
   for (;;) {
+    if (abort && abort->load(std::memory_order_relaxed) != 0) return nullptr;
     number = list.hostAccess->currentSourceFn();
     if (number == kHostSourceNotReady || (number >= 0 && number == list.lastHostSource)) {
       SleepMilliseconds(kHostPollMilliseconds);

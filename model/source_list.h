@@ -2,6 +2,7 @@
 // each with the index by which Events and the ADL refer to it.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,9 +77,10 @@ Source* FindSourceForEvent(const SourceList& list, const Event& event);
 
 // Export list only: asks the host which source it is about to deliver,
 // waiting while it answers -2 or the number it gave last. None when the
-// list has no host access, the host answers another negative number, or no
-// Source has that number.
-Source* WaitForHostSource(SourceList& list);
+// list has no host access, the host answers another negative number, no
+// Source has that number, or `abort` (when given) is raised while waiting:
+// a host that never answers must not keep an aborted export alive.
+Source* WaitForHostSource(SourceList& list, const std::atomic<uint32_t>* abort = nullptr);
 
 // The mount folder of the volume labelled `label`, listing the machine's
 // volumes on first need; false when no volume has that label.

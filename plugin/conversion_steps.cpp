@@ -3,21 +3,10 @@
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
 #include "omf_import/omf_importer.h"
+#include "plugin/omf_export_step.h"
 #include "platform/report_message.h"
 
 namespace tovak {
-
-namespace {
-
-class MissingOmfWriter final : public ExportWriter {
- public:
-  int32_t Run(const std::string&) override {
-    errorCode = kStatusConverterMissing;
-    return errorCode;
-  }
-};
-
-}  // namespace
 
 ConversionSteps DefaultConversionSteps() {
   ConversionSteps steps;
@@ -30,8 +19,8 @@ ConversionSteps DefaultConversionSteps() {
   steps.writeAdl = [](const std::string& adlPath, Project& project, SourceList& sources) {
     return WriteAdl(adlPath, project, sources);
   };
-  steps.createWriter = [](Project&, SourceList&, WindowHandle) -> std::unique_ptr<ExportWriter> {
-    return std::make_unique<MissingOmfWriter>();
+  steps.createWriter = [](Project& project, SourceList& sources, WindowHandle owner) {
+    return CreateOmfExportWriter(project, sources, owner);
   };
   return steps;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "plugin/omf_plugin.h"
+#include "platform/replace_file.h"
 #include "platform/report_message.h"
 #include "plugin/slot_guard.h"
 
@@ -50,6 +51,18 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
     ClearSources(exportSources);
     return TOVAK_EXPORT_NO_TARGET;
   }
+  // The export replaces what is at the target only with a finished file;
+  // a folder, or the ADL file being read, is never a target.
+  const char* refusal = IsFolder(targetPath)           ? "a folder has that name"
+                        : SameFile(targetPath, adlPath) ? "it is the ADL file being exported"
+                                                        : nullptr;
+  if (refusal) {
+    exportWriter.reset();
+    ClearSources(exportSources);
+    ReportMessage(owner, "The OMF file cannot be written at " + targetPath + ": " + refusal + ".", "OMF Export",
+                  MessageIcon::Error);
+    return TOVAK_EXPORT_NO_TARGET;
+  }
   std::error_code ec;
   targetExisted = std::filesystem::symlink_status(targetPath, ec).type() != std::filesystem::file_type::not_found;
 
@@ -73,6 +86,7 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
   workerEnded = false;
   workerExitCode = 0;
   workerFailure.clear();
+  exportDetail.clear();
   try {
     exportThread = std::thread([this] { RunExportWorker(); });
   } catch (const std::system_error&) {
@@ -92,6 +106,7 @@ void OmfPlugin::RunExportWorker() noexcept {
   try {
     result = exportWriter->Run(targetPath);
     exportResult = exportWriter->errorCode;
+    exportDetail = exportWriter->errorDetail;
     // A writer that failed without saying why must not be reported as done.
     if (result != 0 && exportResult == 0) exportResult = result;
   } catch (...) {
@@ -140,8 +155,9 @@ void OmfPlugin::CollectExport() {
     ReportMessage(ownerWindow, "OMF Export Aborted", "OMF Export", MessageIcon::Warning);
   } else if (exportResult != 0) {
     const std::string reason = workerFailure.empty() ? OmfStatusText(exportResult) : workerFailure;
-    ReportMessage(ownerWindow, "Error writing OMF file: \n[" + reason + "]", "OMF Export Error...",
-                  MessageIcon::Error);
+    ReportMessage(ownerWindow,
+                  "Error writing OMF file: \n[" + reason + "]" + (exportDetail.empty() ? "" : "\n" + exportDetail),
+                  "OMF Export Error...", MessageIcon::Error);
   } else if (!silent) {
     ReportMessage(ownerWindow, "OMF Export Complete!", "OMF Export...", MessageIcon::Information);
   }

@@ -30,6 +30,8 @@ class ExportWriter {
   // Written by the host's thread (PollExport), read by the worker.
   std::atomic<uint32_t> abortRequested{0};
   int32_t errorCode = 0;
+  // What failed, when the status alone does not say (a file's name).
+  std::string errorDetail;
 };
 
 }  // namespace tovak

@@ -67,6 +67,7 @@ class OmfPlugin final : public TovakPluginInterface {
   std::unique_ptr<ExportWriter> exportWriter;
   Project project;
   int32_t exportResult = 0;
+  std::string exportDetail;  // the failed export's own words beside its status
   WindowHandle ownerWindow = nullptr;
   uint32_t audioFormat = kAudioFileTypeAiff;
   uint32_t bitDepthOption = kBitDepthKeep;

@@ -36,9 +36,23 @@ const KindName kTrackKinds[] = {
     {"omfi:data:StereoSound", kTrackKindStereoSound},
 };
 
-// Classes newer than OMF 1.0 that a 1.x file of ours uses; the toolkit lists
-// such classes in the 1.x class dictionary.
-const char* const kNewer1xClasses[] = {"IDNT", "MDAT", "MDFL"};
+// The 1.x class dictionary: the classes newer than OMF 1.0, each with its
+// parent, in the order the toolkit writes them. Readers of 1.x files learn
+// the media classes' ancestry from it.
+struct ClassEntry {
+  const char* tag;
+  const char* parent;  // null for a class without one
+};
+const ClassEntry kNewer1xClasses[] = {
+    {"MDAT", nullptr}, {"RGBA", "DIDD"}, {"IDAT", "MDAT"}, {"CDCI", "DIDD"}, {"IDNT", nullptr},
+    {"DIDD", "MDFL"},  {"JPED", "CDCI"}, {"JPEG", "IDAT"}, {"MDFL", nullptr},
+};
+
+// The toolkit version the identification names: the release whose files
+// the 1.x and 2.x shapes written here follow.
+const uint16_t kToolkitVersion[5] = {2, 0, 0, 1, 0};
+// What the toolkit writes for a product that names no platform.
+const char kUnspecifiedPlatform[] = "Unspecified";
 
 uint32_t NowSeconds() {
   using namespace std::chrono;
@@ -64,12 +78,21 @@ std::string OmfWriteFile::C32(uint32_t v) const {
   return std::string(b, 4);
 }
 
-// Container and OMF byte orders are the same in every file we write.
-std::string OmfWriteFile::O32(uint32_t v) const { return C32(v); }
+// OMF values follow the file's OMF byte order, which a 1.x file keeps apart
+// from its always little-endian container.
+std::string OmfWriteFile::O32(uint32_t v) const {
+  char b[4];
+  if (omfBigEndian_) {
+    b[0] = char(v >> 24), b[1] = char(v >> 16), b[2] = char(v >> 8), b[3] = char(v);
+  } else {
+    b[0] = char(v), b[1] = char(v >> 8), b[2] = char(v >> 16), b[3] = char(v >> 24);
+  }
+  return std::string(b, 4);
+}
 
 std::string OmfWriteFile::O16(uint32_t v) const {
   char b[2];
-  if (bento_.bigEndian()) {
+  if (omfBigEndian_) {
     b[0] = char(v >> 8), b[1] = char(v);
   } else {
     b[0] = char(v), b[1] = char(v >> 8);
@@ -79,31 +102,40 @@ std::string OmfWriteFile::O16(uint32_t v) const {
 
 std::string OmfWriteFile::O64(uint64_t v) const {
   uint32_t hi = uint32_t(v >> 32), lo = uint32_t(v);
-  return bento_.bigEndian() ? O32(hi) + O32(lo) : O32(lo) + O32(hi);
+  return omfBigEndian_ ? O32(hi) + O32(lo) : O32(lo) + O32(hi);
 }
 
 uint64_t OmfWriteFile::DecodeO(const std::string& b) const {
   uint64_t v = 0;
   size_t n = std::min<size_t>(b.size(), 8);
   for (size_t i = 0; i < n; ++i) {
-    size_t at = bento_.bigEndian() ? i : n - 1 - i;
+    size_t at = omfBigEndian_ ? i : n - 1 - i;
     v = (v << 8) | uint8_t(b[at]);
   }
   return v;
 }
 
 uint32_t OmfWriteFile::DecodeC32(const char* p) const {
-  std::string b(p, 4);
-  return static_cast<uint32_t>(DecodeO(b));
+  const auto* b = reinterpret_cast<const uint8_t*>(p);
+  if (bento_.bigEndian())
+    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+  return (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0];
 }
 
 uint32_t OmfWriteFile::Prop(omfProperty_t number) {
-  auto it = propIds_.find(number);
-  if (it != propIds_.end()) return it->second;
+  // Every object sets several properties: the known numbers are looked up
+  // by index, the name resolved once.
+  const bool indexed = number >= 0 && number < kIndexedProperties;
+  if (indexed && propIndex_[number] != kUnresolved) return propIndex_[number];
+  if (!indexed)
+    if (auto it = propIds_.find(number); it != propIds_.end()) return it->second;
   const PropertyNames* p = FindPropertyNames(number);
   const char* name = p ? (is2x() ? p->name2x : p->name1x) : nullptr;
   uint32_t id = name ? bento_.PropertyId(name) : 0;
-  propIds_.emplace(number, id);
+  if (indexed)
+    propIndex_[number] = id;
+  else
+    propIds_.emplace(number, id);
   return id;
 }
 
@@ -262,9 +294,11 @@ omfErr_t OmfWriteFile::Create(const std::string& path, omfFileRev_t revision,
 omfErr_t OmfWriteFile::SetByteOrder(bool bigEndian) {
   if (!open_) return OM_ERR_NOT_WRITABLE;
   // Every stored number follows the order, so it is fixed before the first
-  // object; the header is created then.
+  // object; the header is created then. A 1.0d4 container is little-endian
+  // whatever the OMF order: toolkit-based readers refuse any other label.
   if (objectsCreated_) return OM_ERR_WRONG_ORDER;
-  bento_.SetBigEndian(bigEndian);
+  omfBigEndian_ = bigEndian;
+  bento_.SetBigEndian(is2x() && bigEndian);
   return OM_ERR_NONE;
 }
 
@@ -281,6 +315,7 @@ void OmfWriteFile::CreateDefinitions() {
                                                              : std::string("\x01\x00", 2));
   Put(1, Prop(OMFI_HEAD_ByteOrder), is2x() ? "omfi:Int16" : "omfi:Short", bigEndian() ? "MM" : "II");
   PutTimeStamp(1, Prop(OMFI_HEAD_LastModified), created_);
+  if (!is2x()) Put(1, Prop(OMFI_HEAD_ToolkitVersion), "omfi:VersionType", std::string("\x01\x00", 2));
 
   uint32_t idnt = NewObject("IDNT");
   const WriteIdentification& i = identification_;
@@ -291,8 +326,11 @@ void OmfWriteFile::CreateDefinitions() {
     PutString(idnt, Prop(OMFI_IDNT_ProductVersionString), "omfi:String", i.productVersionString);
   PutInt(idnt, Prop(OMFI_IDNT_ProductID), is2x() ? "omfi:Int32" : "omfi:Long", i.productID, 4);
   PutTimeStamp(idnt, Prop(OMFI_IDNT_Date), created_);
+  std::string toolkit;
+  for (uint16_t part : kToolkitVersion) toolkit += O16(part);
+  Put(idnt, Prop(OMFI_IDNT_ToolkitVersion), "omfi:ProductVersion", toolkit);
   Put(idnt, Prop(OMFI_IDNT_IDByteOrder), is2x() ? "omfi:Int16" : "omfi:Short", bigEndian() ? "MM" : "II");
-  if (i.hasPlatform) PutString(idnt, Prop(OMFI_IDNT_Platform), "omfi:String", i.platform);
+  PutString(idnt, Prop(OMFI_IDNT_Platform), "omfi:String", i.hasPlatform ? i.platform : kUnspecifiedPlatform);
   identifications_.push_back(idnt);
 
   if (is2x()) {
@@ -334,10 +372,18 @@ void OmfWriteFile::WriteHeaderLists() {
   if (!sourceMobs_.empty()) PutMobIndex(1, Prop(OMFI_HEAD_SourceMobs), index(sourceMobs_, false));
   if (!mediaData_.empty()) PutMobIndex(1, Prop(OMFI_HEAD_MediaData), index(mediaData_, true));
   std::vector<uint32_t> dictionary;
-  for (const char* tag : kNewer1xClasses) {
+  for (const ClassEntry& entry : kNewer1xClasses) {
     uint32_t c = NewObject("CLSD");
-    Put(c, Prop(OMFI_CLSD_Class), "omfi:ObjectTag", std::string(tag, 4));
+    Put(c, Prop(OMFI_CLSD_Class), "omfi:ObjectTag", std::string(entry.tag, 4));
     dictionary.push_back(c);
+  }
+  // Parents refer to entries of the same dictionary.
+  for (size_t i = 0; i < dictionary.size(); ++i) {
+    const char* parent = kNewer1xClasses[i].parent;
+    if (!parent) continue;
+    for (size_t j = 0; j < dictionary.size(); ++j)
+      if (std::strncmp(kNewer1xClasses[j].tag, parent, 4) == 0)
+        PutRef(dictionary[i], Prop(OMFI_CLSD_ParentClass), dictionary[j]);
   }
   PutRefArray(1, Prop(OMFI_HEAD_ClassDictionary), dictionary);
 }

@@ -56,7 +56,8 @@ class OmfWriteFile {
   bool IsOpen() const { return open_; }
   omfFileRev_t revision() const { return revision_; }
   bool is2x() const { return revision_ == kOmfRev2x; }
-  bool bigEndian() const { return bento_.bigEndian(); }
+  // The OMF values' order (the header's ByteOrder); the container's is bento().bigEndian().
+  bool bigEndian() const { return omfBigEndian_; }
   BentoWriter& bento() { return bento_; }
   bool semanticCheck = true;
 
@@ -150,6 +151,7 @@ class OmfWriteFile {
     AudioImageFormat format;
     uint32_t memoryBits = 0;
     uint64_t frames = 0;
+    std::vector<uint8_t> scratch;  // samples turned into the media's byte order
   };
 
   uint32_t Prop(omfProperty_t number);
@@ -194,6 +196,7 @@ class OmfWriteFile {
   void CreateDefinitions();
 
   BentoWriter bento_;
+  bool omfBigEndian_ = false;
   bool open_ = false;
   omfFileRev_t revision_ = kOmfRev2x;
   bool objectsCreated_ = false;
@@ -201,7 +204,10 @@ class OmfWriteFile {
   uint32_t created_ = 0;  // creation time, seconds since 1970
   uint32_t mobCounter_ = 0;
 
-  std::unordered_map<omfProperty_t, uint32_t> propIds_;
+  static constexpr omfProperty_t kIndexedProperties = 2048;
+  static constexpr uint32_t kUnresolved = 0xFFFFFFFF;
+  std::vector<uint32_t> propIndex_ = std::vector<uint32_t>(kIndexedProperties, kUnresolved);
+  std::unordered_map<omfProperty_t, uint32_t> propIds_;  // numbers beyond the index
   std::unordered_map<const char*, uint32_t> typeIds_;
   std::vector<uint32_t> classTags_;  // by id - 0x10000: the four tag bytes, 0 for none
 

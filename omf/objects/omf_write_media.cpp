@@ -1,5 +1,6 @@
 // File mobs, descriptors, locators, comments and embedded audio of the
 // writing side.
+#include <bit>
 #include <cmath>
 
 #include "omf/objects/bento_status_map.h"
@@ -256,7 +257,9 @@ omfErr_t OmfWriteFile::BeginAudioMedia(omfMobObj_t master, omfTrackID_t masterTr
   std::string header = AudioImageHeader(rec.format, 0);
   if (BentoStatus s = bento_.WriteStream(header.data(), header.size())) return OmfStatusOf(s);
 
+  std::vector<uint8_t> scratch = std::move(media_.scratch);
   media_ = MediaState();
+  media_.scratch = std::move(scratch);
   media_.active = true;
   media_.master = master.id;
   media_.masterTrackID = masterTrackID;
@@ -281,7 +284,20 @@ omfErr_t OmfWriteFile::WriteAudioFrames(uint64_t frames, const void* buffer, siz
   if (!buffer) return OM_ERR_NULL_PARAM;
   uint64_t frameBytes = uint64_t{media_.format.channels} * BytesPerSample(media_.format.bitsPerSample);
   if (frames > bufferSize / frameBytes) return OM_ERR_DATA_SIZE;
-  if (BentoStatus s = bento_.WriteStream(buffer, static_cast<size_t>(frames * frameBytes))) return OmfStatusOf(s);
+  const size_t bytes = static_cast<size_t>(frames * frameBytes);
+  // Samples come in this machine's order and are stored in the media's:
+  // big-endian for AIFC, little-endian for WAVE.
+  const size_t width = BytesPerSample(media_.format.bitsPerSample);
+  const bool storeBigEndian = media_.format.kind == AudioImageKind::kAifc;
+  if (width > 1 && storeBigEndian != (std::endian::native == std::endian::big)) {
+    if (media_.scratch.size() < bytes) media_.scratch.resize(bytes);
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    uint8_t* out = media_.scratch.data();
+    for (size_t at = 0; at < bytes; at += width)
+      for (size_t k = 0; k < width; ++k) out[at + k] = in[at + width - 1 - k];
+    buffer = out;
+  }
+  if (BentoStatus s = bento_.WriteStream(buffer, bytes)) return OmfStatusOf(s);
   media_.frames += frames;
   return OM_ERR_NONE;
 }

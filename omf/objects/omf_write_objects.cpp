@@ -453,15 +453,28 @@ omfErr_t OmfWriteFile::DeleteObject(uint32_t object) {
   if (object == 1 || !bento_.HasObject(object) || ClassOf(object).empty()) return OM_ERR_BAD_OBJECT;
   if (media_.active && (object == media_.data || object == media_.fileMob || object == media_.master))
     return OM_ERR_WRONG_ORDER;
+  // Only mobs, media data and definitions are listed by the header: the
+  // lists are searched for those alone, so that deleting the many 1.x
+  // dissolve effects stays cheap in a file of many mobs.
+  const std::string cls = ClassOf(object);
+  const bool mob = IsA(object, "MOBJ");
+  const bool listed = mob || cls == "DDEF" || cls == "EDEF" || IsA(object, "MDAT");
+  omfUID_t id;
+  const bool hasId = mob && ReadUID(object, OMFI_MOBJ_MobID, &id) == OM_ERR_NONE;
   bento_.RemoveObject(object);
   classTags_[object - kBentoFirstUserId] = 0;
   effects1x_.erase(object);
   sequenceLengths_.erase(object);
   tracks_.erase(object);
   fileMobs_.erase(object);
-  for (auto* list : {&mobs_, &primaryMobs_, &compositionMobs_, &sourceMobs_, &mediaData_, &definitions_})
-    std::erase(*list, object);
-  std::erase_if(mobsById_, [&](const auto& e) { return e.second == object; });
+  if (listed) {
+    for (auto* list : {&mobs_, &primaryMobs_, &compositionMobs_, &sourceMobs_, &mediaData_, &definitions_})
+      std::erase(*list, object);
+  }
+  if (hasId) {
+    auto it = mobsById_.find(id);
+    if (it != mobsById_.end() && it->second == object) mobsById_.erase(it);
+  }
   return OM_ERR_NONE;
 }
 

@@ -10,6 +10,9 @@ const char* OmfWriteStatusText(omfErr_t status) {
     case OM_ERR_NOT_WRITABLE: return "The OMF file is not open for writing";
     case OM_ERR_WRONG_ORDER: return "An OMF write call was made out of order";
     case OM_ERR_BAD_REVISION: return "This OMF file revision cannot be written";
+    case OM_ERR_HOST_AUDIO: return "The host could not deliver the audio of a source";
+    case OM_ERR_MEDIA_FILE_MISSING: return "A media file of the project is missing";
+    case OM_ERR_NOT_AUDIO_FILE: return "A media file of the project is not a WAVE or AIFF audio file";
     default: return nullptr;
   }
 }

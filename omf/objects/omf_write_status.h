@@ -12,6 +12,10 @@ enum : omfErr_t {
   OM_ERR_NOT_WRITABLE = 63,    // the file was not created for writing, or is finished
   OM_ERR_WRONG_ORDER = 64,     // a call made out of order (media not open, already closed, ...)
   OM_ERR_BAD_REVISION = 65,    // a file revision we do not write
+  // Statuses of the export that the user sees with these texts.
+  OM_ERR_HOST_AUDIO = 53,          // the host could not deliver a source's audio
+  OM_ERR_MEDIA_FILE_MISSING = 66,  // a media file the project names does not exist
+  OM_ERR_NOT_AUDIO_FILE = 67,      // a media file the project names is not WAVE or AIFF audio
 };
 
 namespace tovak::omf {

@@ -126,9 +126,9 @@ struct omfAudioFormatEntry_t {
 static_assert(sizeof(omfAudioFormatEntry_t) == 12, "12-byte format list entries");
 
 // Starts the embedded media of fileMob; master (optional) gets one track per
-// channel from masterTrackID on. Samples follow with omfmWriteRawData and
-// are stored as given: little-endian for WAVE, big-endian for AIFC,
-// interleaved by channel.
+// channel from masterTrackID on. Samples follow with omfmWriteRawData in
+// this machine's byte order, interleaved by channel, and are stored in the
+// media's: little-endian for WAVE, big-endian for AIFC.
 omfErr_t omfmAudioMediaCreate(omfHdl_t file, omfMobObj_t master, omfTrackID_t masterTrackID,
                               omfMobObj_t fileMob, omfRational_t sampleRate,
                               omfCompressEnable_t compression, int32_t sampleSize,

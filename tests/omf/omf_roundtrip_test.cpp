@@ -4,6 +4,8 @@
 // with locators and comments, and embedded WAVE and AIFC audio.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -198,7 +200,8 @@ TEST_P(OmfRoundTrip, CompositionMobsAndMediaReadBack) {
   ASSERT_EQ(r.Open(path, &detail), OM_ERR_NONE) << detail;
   EXPECT_EQ(r.revision(), c.revision);
   EXPECT_EQ(r.omfBigEndian(), c.bigEndian);
-  EXPECT_EQ(r.container().bigEndian(), c.bigEndian);
+  // A 1.0d4 container is little-endian whatever the OMF values' order.
+  EXPECT_EQ(r.container().bigEndian(), c.bigEndian && is2x);
   EXPECT_EQ(r.container().label().majorVersion, is2x ? 2 : 1);
 
   // Mobs by kind.
@@ -292,7 +295,8 @@ TEST_P(OmfRoundTrip, CompositionMobsAndMediaReadBack) {
   ASSERT_EQ(r.ReadBytes(desc, wave ? OMFI_WAVD_Summary : OMFI_AIFD_Summary, 100, &summary), OM_ERR_NONE);
   EXPECT_EQ(summary.size(), wave ? 36u : 74u);
   EXPECT_EQ(summary[wave ? 22 : 21], 2);  // two channels
-  // The media image: header with the right sizes, then the bytes as given.
+  // The media image: header with the right sizes, then the samples given in
+  // this machine's order, stored in the media's (AIFC big-endian, WAVE little).
   uint32_t data = r.FindMediaData(fileID);
   ASSERT_NE(data, 0u);
   const BentoValue* image = r.MediaDataValue(data);
@@ -302,7 +306,10 @@ TEST_P(OmfRoundTrip, CompositionMobsAndMediaReadBack) {
   EXPECT_EQ(image->length, header + bytes);
   std::vector<uint8_t> all;
   ASSERT_EQ(r.container().ReadValueBytes(*image, image->length, &all), BentoStatus::kOk);
-  EXPECT_TRUE(std::equal(w.samples.begin(), w.samples.end(), all.begin() + header));
+  std::vector<uint8_t> expected = w.samples;
+  if (wave == (std::endian::native == std::endian::big))
+    for (size_t i = 0; i + 1 < expected.size(); i += 2) std::swap(expected[i], expected[i + 1]);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), all.begin() + header));
   auto le32 = [&](size_t at) { return uint32_t(all[at]) | uint32_t(all[at + 1]) << 8 | uint32_t(all[at + 2]) << 16 | uint32_t(all[at + 3]) << 24; };
   auto be32 = [&](size_t at) { return uint32_t(all[at]) << 24 | uint32_t(all[at + 1]) << 16 | uint32_t(all[at + 2]) << 8 | all[at + 3]; };
   if (wave) {
