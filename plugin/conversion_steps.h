@@ -26,9 +26,6 @@ struct ConversionSteps {
 
 ConversionSteps DefaultConversionSteps();
 
-// Status of a step whose converter this build does not have.
-inline constexpr int32_t kStatusConverterMissing = -990;
-
 // The OMF layer's description of a status, as shown to the user.
 std::string OmfStatusText(int32_t status);
 

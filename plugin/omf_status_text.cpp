@@ -5,7 +5,6 @@
 namespace tovak {
 
 std::string OmfStatusText(int32_t status) {
-  if (status == kStatusConverterMissing) return "Writing OMF files is not available in this build of TovakOMF.";
   if (status == kStatusInternalError) return "An internal error stopped the export.";
   return omfsGetErrorString(status);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "omf/objects/omf_write_status.h"
 #include "plugin_test_support.h"
 #include "support/test_support.h"
 
@@ -228,10 +229,10 @@ TEST_P(ExportEndTest, AnswersShowsAndKeepsOrRemovesTheFile) {
   EXPECT_EQ(messages[0].icon, c.icon);
 }
 
-// The converter missing from this build is the failure every export meets
-// for now; its reason is shown inside the fixed frame of the error message.
-constexpr const char* kMissingConverterMessage =
-    "Error writing OMF file: \n[Writing OMF files is not available in this build of TovakOMF.]";
+// A write that did not reach the disk: its reason is shown inside the fixed
+// frame of the error message.
+constexpr const char* kWriteFailedMessage =
+    "Error writing OMF file: \n[Writing the OMF file failed (the disk may be full)]";
 
 INSTANTIATE_TEST_SUITE_P(
     SilentAbortedFailed, ExportEndTest,
@@ -241,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Abort and error messages show even when silent.
         ExportEnd{"an aborted export warns and leaves no file", "-Silent", true, 0, TOVAK_POLL_FAILED, false,
                   "OMF Export Aborted", "OMF Export", MessageIcon::Warning},
-        ExportEnd{"a failed export gives the reason and leaves no file", "", false, kStatusConverterMissing,
-                  TOVAK_POLL_FAILED, false, kMissingConverterMessage, "OMF Export Error...", MessageIcon::Error},
-        ExportEnd{"a failed silent export gives the reason too", "-Silent", false, kStatusConverterMissing,
-                  TOVAK_POLL_FAILED, false, kMissingConverterMessage, "OMF Export Error...", MessageIcon::Error}));
+        ExportEnd{"a failed export gives the reason and leaves no file", "", false, OM_ERR_WRITE_FAILED,
+                  TOVAK_POLL_FAILED, false, kWriteFailedMessage, "OMF Export Error...", MessageIcon::Error},
+        ExportEnd{"a failed silent export gives the reason too", "-Silent", false, OM_ERR_WRITE_FAILED,
+                  TOVAK_POLL_FAILED, false, kWriteFailedMessage, "OMF Export Error...", MessageIcon::Error}));
 
 TEST_F(PluginFlowTest, SecondExportWhileOneRunsIsRefused) {
   TempDir dir;

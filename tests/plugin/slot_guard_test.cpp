@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "omf/objects/omf_write_status.h"
 #include "plugin/slot_guard.h"
 #include "plugin_test_support.h"
 #include "support/test_support.h"
@@ -59,7 +60,7 @@ class ThrowingWriter final : public ExportWriter {
 class FailingWriter final : public ExportWriter {
  public:
   int32_t Run(const std::string&) override {
-    errorCode = kStatusConverterMissing;
+    errorCode = OM_ERR_WRITE_FAILED;
     return errorCode;
   }
 };
