@@ -2,7 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := g++ cmake make libgtest-dev
+PACKAGES   := g++ cmake make libgtest-dev nlohmann-json3-dev
 
 .PHONY: all deps configure build example test test-sanitize bench clean
 

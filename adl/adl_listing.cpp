@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "adl/adl_reader.h"
+#include "bytes/utf8_text.h"
+#include "platform/regular_file.h"
 #include "time/frame_rate.h"
 #include "time/sample_rate.h"
 #include "time/timecode.h"
@@ -54,22 +56,27 @@ std::string Decibels(int32_t hundredths) {
 
 const char* KindName(uint8_t kind) { return kind == kEventTransition ? "transition" : "clip"; }
 
+// The shapes the writer gives an ADL fade: straight, or one of two curves.
+const char* FadeShapeName(uint8_t shape) {
+  switch (shape) {
+    case 1: return "exponential curve";
+    case 2: return "equal-power curve";
+    default: return "linear";
+  }
+}
+
+// What a user checks of an event: where it plays, from which source and
+// where in it, with its fades, gain and name.
 void PrintEvent(std::ostream& out, const Event& event, const TimeText& time) {
   out << "  Event " << event.id << " (" << KindName(event.kind) << ") on track " << event.track + 1 << ": \""
-      << event.name << "\"\n";
-  out << "      destination " << time(event.destination) << ", length " << time(event.length) << "\n";
-  out << "      source index " << event.sourceIndex << ", channel " << event.sourceChannel << ", offset "
-      << time(event.sourceOffset) << "\n";
-  out << "      source path \"" << event.sourcePath << "\", embedded " << unsigned{event.embedded} << ", media id "
-      << Hex(event.mediaId[0], 8) << " " << Hex(event.mediaId[1], 8) << " " << Hex(event.mediaId[2], 8) << " "
-      << Hex(event.mediaId[3], 8) << "\n";
-  out << "      fade in " << time(event.fadeInLength) << " shape " << unsigned{event.fadeInShape} << ", fade out "
-      << time(event.fadeOutLength) << " shape " << unsigned{event.fadeOutShape} << "\n";
-  out << "      gain " << Decibels(event.gain) << ", M flag " << event.mFlag << "\n";
-  const AudioFileInfo& info = event.fileInfo;
-  out << "      file facts: time reference " << info.timeReference << ", sample rate " << Hex(info.sampleRateCode, 2)
-      << ", channels " << info.channelCount << ", format " << info.sampleFormat << ", frames " << info.frameCount
-      << ", data offset " << info.dataOffset << ", big-endian " << info.bigEndian << "\n";
+      << EscapeInvalidUtf8(event.name) << "\"\n";
+  out << "      timeline in " << time(event.destination) << ", out " << time(event.destination + event.length) << "\n";
+  out << "      source " << event.sourceIndex << " \"" << EscapeInvalidUtf8(event.sourcePath) << "\""
+      << (event.embedded ? " (embedded)" : "") << ", in " << time(event.sourceOffset) << "\n";
+  if (event.fadeInLength || event.fadeOutLength)
+    out << "      fade in " << time(event.fadeInLength) << " " << FadeShapeName(event.fadeInShape) << ", fade out "
+        << time(event.fadeOutLength) << " " << FadeShapeName(event.fadeOutShape) << "\n";
+  if (event.gain) out << "      gain " << Decibels(event.gain) << "\n";
 }
 
 }  // namespace
@@ -84,7 +91,7 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
   const TimeText time(project);
   const auto sampleRate = static_cast<SampleRateCode>(GetSampleRateCode(project));
   out << "ADL file: " << path << "\n";
-  out << "Title: \"" << GetTitle(project) << "\"\n";
+  out << "Title: \"" << EscapeInvalidUtf8(GetTitle(project)) << "\"\n";
   out << "Sample rate: " << SampleRateToken(sampleRate) << " (code " << Hex(sampleRate, 2) << ")\n";
   out << "Frame rate: " << NominalFramesPerSecond(GetFrameRateCode(project)) << " fps timecode (code "
       << GetFrameRateCode(project) << ")\n";
@@ -97,7 +104,8 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
 
   out << "Sources: " << CountSources(sources) << "\n";
   for (const auto& source : sources.sources) {
-    out << "  Source " << source->index << ": \"" << source->path << "\"\n";
+    out << "  Source " << source->index << ": \"" << EscapeInvalidUtf8(source->path) << "\""
+        << (IsRegularFile(source->path) ? "" : " (file does not exist)") << "\n";
     out << "      time reference " << time(source->timeReference) << ", channels " << source->channelCount
         << ", first channel " << source->firstChannel << ", embedded " << source->embedded << "\n";
   }
