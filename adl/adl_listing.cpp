@@ -56,26 +56,19 @@ std::string Decibels(int32_t hundredths) {
 
 const char* KindName(uint8_t kind) { return kind == kEventTransition ? "transition" : "clip"; }
 
-// The shapes the writer gives an ADL fade: straight, or one of two curves.
-const char* FadeShapeName(uint8_t shape) {
-  switch (shape) {
-    case 1: return "exponential curve";
-    case 2: return "equal-power curve";
-    default: return "linear";
-  }
-}
-
 // What a user checks of an event: where it plays, from which source and
 // where in it, with its fades, gain and name.
-void PrintEvent(std::ostream& out, const Event& event, const TimeText& time) {
+void PrintEvent(std::ostream& out, const Event& event, const TimeText& time, const SourceList& sources) {
+  // The reader names an event's media by its source's index.
+  const Source* source = FindSource(sources, event.sourceIndex);
+  const std::string& path = !event.sourcePath.empty() || !source ? event.sourcePath : source->path;
   out << "  Event " << event.id << " (" << KindName(event.kind) << ") on track " << event.track + 1 << ": \""
       << EscapeInvalidUtf8(event.name) << "\"\n";
   out << "      timeline in " << time(event.destination) << ", out " << time(event.destination + event.length) << "\n";
-  out << "      source " << event.sourceIndex << " \"" << EscapeInvalidUtf8(event.sourcePath) << "\""
+  out << "      source " << event.sourceIndex << " \"" << EscapeInvalidUtf8(path) << "\""
       << (event.embedded ? " (embedded)" : "") << ", in " << time(event.sourceOffset) << "\n";
   if (event.fadeInLength || event.fadeOutLength)
-    out << "      fade in " << time(event.fadeInLength) << " " << FadeShapeName(event.fadeInShape) << ", fade out "
-        << time(event.fadeOutLength) << " " << FadeShapeName(event.fadeOutShape) << "\n";
+    out << "      fade in " << time(event.fadeInLength) << ", fade out " << time(event.fadeOutLength) << "\n";
   if (event.gain) out << "      gain " << Decibels(event.gain) << "\n";
 }
 
@@ -114,7 +107,7 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
   for (const auto& track : project.tracks) eventCount += track->events.size();
   out << "Events: " << eventCount << "\n";
   for (const auto& track : project.tracks)
-    for (const auto& event : track->events) PrintEvent(out, *event, time);
+    for (const auto& event : track->events) PrintEvent(out, *event, time, sources);
 
   out << "Gain points: " << project.gainPointCount << "\n";
   for (const auto& track : project.tracks) {

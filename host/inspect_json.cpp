@@ -225,10 +225,11 @@ Json AdlInspectionJson(const std::string& path, const Project& project, const So
       ev["timeline_in"] = at(e.destination);
       ev["timeline_out"] = at(e.destination + e.length);
       ev["source"] = e.sourceIndex;
-      ev["source_path"] = EscapeInvalidUtf8(e.sourcePath);
+      const Source* source = FindSource(sources, e.sourceIndex);
+      ev["source_path"] = EscapeInvalidUtf8(!e.sourcePath.empty() || !source ? e.sourcePath : source->path);
       ev["source_in"] = at(e.sourceOffset);
-      ev["fade_in"] = {{"length", e.fadeInLength}, {"shape", e.fadeInShape}};
-      ev["fade_out"] = {{"length", e.fadeOutLength}, {"shape", e.fadeOutShape}};
+      ev["fade_in"] = e.fadeInLength;
+      ev["fade_out"] = e.fadeOutLength;
       ev["gain_db"] = e.gain / 100.0;
       events.push_back(std::move(ev));
     }
