@@ -117,7 +117,7 @@ Json Mob(const OmfInspectedMob& m) {
   if (!m.locators.empty()) {
     Json locators = Json::array();
     for (const OmfInspectedLocator& l : m.locators)
-      locators.push_back({{"type", l.type}, {"path", EscapeInvalidUtf8(l.path)}});
+      locators.push_back({{"type", l.type}, {"path", l.path}});
     j["locators"] = std::move(locators);
   }
   if (m.media) {

@@ -17,10 +17,11 @@ namespace {
 
 using omf::OmfObjectFile;
 
-// Deeper component trees are cut off, and so is a tree of more nodes (a
-// hostile file can share one object many times over).
+// Deeper component trees are cut off, and so are segments past a number
+// for the whole file (a hostile file can share one object many times over);
+// half a million covers compositions of hundreds of thousands of clips.
 constexpr int kMaxTreeDepth = 24;
-constexpr int kMaxNodes = 2000000;
+constexpr int kMaxNodes = 500000;
 
 const char* KindName(omfMobKind_t kind) {
   switch (kind) {
@@ -96,7 +97,6 @@ class Gatherer {
       track.origin = info.origin;
       track.physicalTrack = info.physicalTrack;
       if (info.segment) {
-        nodes_ = 0;
         track.segment = std::make_unique<OmfInspectedSegment>();
         Segment(info.segment, 0, 0, *track.segment);
         if (!mob.start) mob.start = FirstTimecode(*track.segment, info.editRate);
@@ -130,6 +130,7 @@ class Gatherer {
       d.summaryBytes = static_cast<int64_t>(summary.size());
     mob.descriptor = d;
     mob.locators = Locators(mob.object);
+    for (OmfInspectedLocator& locator : mob.locators) locator.path = EscapeInvalidUtf8(locator.path);
     if (mobKind_ != kOmfFileMob) return;
     uint32_t data = r_->FindMediaData(mob.mobID);
     if (!data) return;
@@ -156,6 +157,7 @@ class Gatherer {
     mob.media = media;
   }
 
+  // The paths as stored: the media search needs their bytes.
   std::vector<OmfInspectedLocator> Locators(uint32_t mob) {
     std::vector<OmfInspectedLocator> out;
     omfIterHdl_t it = nullptr;
@@ -327,9 +329,9 @@ class Gatherer {
     const std::vector<OmfInspectedLocator> locators = Locators(fileMob);
     if (locators.empty()) return {"", "file mob " + MobIdText(id) + " has no media in this file and no locator"};
     const OmfInspectedLocator& first = locators.front();
-    if (!finder_) return {first.path, ""};
+    if (!finder_) return {EscapeInvalidUtf8(first.path), ""};
     std::string found = finder_(first.type, first.path);
-    if (found.empty()) return {"", "media file \"" + first.path + "\" not found"};
+    if (found.empty()) return {"", "media file \"" + EscapeInvalidUtf8(first.path) + "\" not found"};
     return {EscapeInvalidUtf8(found), ""};
   }
 

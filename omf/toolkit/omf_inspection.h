@@ -76,7 +76,7 @@ struct OmfInspectedTrack {
 
 struct OmfInspectedLocator {
   std::string type;  // "NETL", "UNXL", ...
-  std::string path;
+  std::string path;  // stray bytes escaped, as every text here
 };
 
 struct OmfInspectedDescriptor {

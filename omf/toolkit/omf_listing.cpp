@@ -114,7 +114,10 @@ class Printer {
       out_ << " -> mob " << MobIdText(s.sourceID) << " track " << s.sourceTrack << " start " << s.sourceStart;
     if (s.cutPoint) out_ << " cut point " << *s.cutPoint;
     if (!s.effect.empty()) out_ << " " << s.effect;
-    if (s.gain) out_ << " gain " << GainText(*s.gain) << " (" << RatioText(*s.gain) << ")";
+    if (s.gain) {
+      const std::string level = GainText(*s.gain);
+      out_ << " gain " << (level.empty() ? "ratio " + RatioText(*s.gain) : level + " (" + RatioText(*s.gain) + ")");
+    }
     if (s.timecode)
       out_ << " start " << s.timecode->startFrame << " fps " << s.timecode->fps
            << (s.timecode->drop == kOmfTcDrop ? " drop" : "");

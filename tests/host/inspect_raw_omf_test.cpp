@@ -259,5 +259,34 @@ TEST(InspectRawOmf, FilmDescribedTapesAndNamesFromOtherCodePages) {
   EXPECT_EQ(file["mobs"][1]["name"], "Caf\\x8E \\xAA");
 }
 
+// A sequence that holds itself, and a gain whose ratio has no denominator:
+// the listing goes on and says what it could not show.
+TEST(InspectRawOmf, LoopsAndMeaninglessValuesAreReportedNotFollowed) {
+  TempDir dir;
+  Raw2x f;
+  const uint32_t definition = f.raw.New("EDEF");
+  f.raw.Str(definition, "OMFI:EDEF:EffectID", "omfi:effect:MonoAudioGain");
+  const uint32_t multiplier = f.Segment("CVAL", 500, true);
+  f.raw.Bytes(multiplier, "OMFI:CVAL:Value", "omfi:DataValue", {1, 0, 0, 0, 0, 0, 0, 0});
+  const uint32_t effect = f.Segment("EFFE", 500);
+  f.raw.Ref(effect, "OMFI:EFFE:EffectKind", definition);
+  const uint32_t level = f.raw.New("ESLT");
+  f.raw.Int(level, "OMFI:ESLT:ArgID", "omfi:ArgIDType", 1, 4);
+  f.raw.Ref(level, "OMFI:ESLT:ArgValue", multiplier);
+  f.raw.Refs(effect, "OMFI:EFFE:EffectSlots", {level});
+  const uint32_t sequence = f.Segment("SEQU", 1000);
+  f.raw.Refs(sequence, "OMFI:SEQU:Components", {effect, sequence});
+  f.Composition(sequence);
+  const std::string path = f.Write(dir);
+  ExpectLines(Inspect(path), {" omfi:effect:MonoAudioGain gain ratio 1/0\n",
+                              "      SEQU not shown (loop, depth or size limit)\n"});
+  const Json file = Json::parse(Inspect(path, true));
+  const Json& parts = file["mobs"][0]["tracks"][0]["segment"]["children"];
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0]["gain_ratio"], "1/0");
+  EXPECT_FALSE(parts[0].contains("gain"));
+  EXPECT_EQ(parts[1]["cut_off"], "loop, depth or size limit");
+}
+
 }  // namespace
 }  // namespace tovak::test
