@@ -41,6 +41,12 @@ int Print(const std::string& text) {
   return 0;
 }
 
+// Every text is made valid UTF-8 where it is gathered; should one slip
+// through, it is written with replacement characters rather than failing.
+std::string JsonText(const Json& json) {
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 int InspectAdlJson(const std::string& path) {
   Project project;
   InitProject(project);
@@ -48,7 +54,7 @@ int InspectAdlJson(const std::string& path) {
   SourceList sources;
   // The ADL reader tells the user itself why a file cannot be read.
   if (ReadAdl(path, project, sources) != 0) return 1;
-  return Print(AdlInspectionJson(path, project, sources).dump(2) + "\n");
+  return Print(JsonText(AdlInspectionJson(path, project, sources)));
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ int RunInspect(const CommandContext& context) {
   OmfInspection inspection;
   std::string error;
   if (InspectOmf(path, InspectMediaFinder(path), inspection, error) != 0) return Fail(error);
-  if (context.line.json) return Print(OmfInspectionJson(inspection).dump(2) + "\n");
+  if (context.line.json) return Print(JsonText(OmfInspectionJson(inspection)));
   std::ostringstream out;
   PrintOmfInspection(inspection, out);
   return Print(out.str());

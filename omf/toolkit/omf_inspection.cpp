@@ -68,7 +68,7 @@ class Gatherer {
   OmfInspectedMob Mob(uint32_t m) {
     OmfInspectedMob mob;
     mob.object = m;
-    mob.cls = r_->ClassOf(m);
+    mob.cls = EscapeInvalidUtf8(r_->ClassOf(m));
     mobKind_ = r_->MobKindOf(m);
     mob.kind = KindName(mobKind_);
     r_->ReadString(m, OMFI_MOBJ_Name, &mob.name);
@@ -117,7 +117,7 @@ class Gatherer {
   void Descriptor(OmfInspectedMob& mob, uint32_t mdes) {
     OmfInspectedDescriptor d;
     d.object = mdes;
-    d.cls = r_->ClassOf(mdes);
+    d.cls = EscapeInvalidUtf8(r_->ClassOf(mdes));
     omfRational_t rate;
     int64_t length = 0;
     bool isOmfi = false;
@@ -136,7 +136,7 @@ class Gatherer {
     if (!data) return;
     OmfInspectedMedia media;
     media.object = data;
-    media.cls = r_->ClassOf(data);
+    media.cls = EscapeInvalidUtf8(r_->ClassOf(data));
     if (const omf::BentoValue* v = r_->MediaDataValue(data)) {
       media.hasData = true;
       media.bytes = v->length;
