@@ -3,6 +3,7 @@
 // and levels are worked out by hand in the comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -162,6 +163,23 @@ TEST(InspectOmf, ClipsWhoseMediaCannotBeFoundAreMarked) {
     SCOPED_TRACE(i);
     EXPECT_EQ(parts[i].contains("media") ? parts[i]["media"] : Json(nullptr), expected[i].first);
     EXPECT_EQ(parts[i].contains("media_missing") ? parts[i]["media_missing"] : Json(nullptr), expected[i].second);
+  }
+}
+
+// A file that cannot be read prints nothing on standard output, in either
+// form: its reason goes to standard error once.
+TEST(InspectOmf, AFileThatIsNotOmfGivesItsReasonAndNoListing) {
+  TempDir dir;
+  const std::string path = (dir / "text.omf").string();
+  WriteFileText(path, "not an omf file at all");
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
+    const HostRun run = RunHost(json ? std::vector<std::string>{"inspect", "--json", path}
+                                     : std::vector<std::string>{"inspect", path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("tovakomf: " + path + ": Not an OMF file: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
   }
 }
 
