@@ -130,12 +130,14 @@ TEST(InspectOmf, ClipsWhoseMediaCannotBeFoundAreMarked) {
     const omfUID_t here = b.ExternalMaster("here", (dir / "here.wav").string());
     const omfUID_t moved = b.ExternalMaster("moved", "D:\\Elsewhere\\beside.wav");
     const omfUID_t gone = b.ExternalMaster("gone", "/nonexistent/tovak/gone.wav");
+    const omfUID_t url = b.ExternalMaster("url", "file://localhost" + (dir / "here.wav").string(), true);
     omfSegObj_t sequence = b.SoundTrack(b.Composition("Media"), 1);
     b.Clip(sequence, embedded, 1, 0, 101);
     b.Clip(sequence, here, 1, 0, 102);
     b.Clip(sequence, moved, 1, 0, 103);
     b.Clip(sequence, gone, 1, 0, 104);
     b.Clip(sequence, omfUID_t{7, 7, 7}, 1, 0, 105);
+    b.Clip(sequence, url, 1, 0, 106);
     b.Close();
     ASSERT_TRUE(b.ok());
   }
@@ -151,15 +153,16 @@ TEST(InspectOmf, ClipsWhoseMediaCannotBeFoundAreMarked) {
   });
   const Json file = InspectJson(path);
   const Json& parts = TrackSegment(MobNamed(file, "Media"), 1)["children"];
-  ASSERT_EQ(parts.size(), 5u);
+  ASSERT_EQ(parts.size(), 6u);
   const std::pair<Json, Json> expected[] = {
       {"embedded", nullptr},
       {herePath, nullptr},
       {besidePath, nullptr},
       {nullptr, "media file \"/nonexistent/tovak/gone.wav\" not found"},
       {nullptr, "mob 7.7.7 is not in this file"},
+      {herePath, nullptr},
   };
-  for (size_t i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(parts[i].contains("media") ? parts[i]["media"] : Json(nullptr), expected[i].first);
     EXPECT_EQ(parts[i].contains("media_missing") ? parts[i]["media_missing"] : Json(nullptr), expected[i].second);
