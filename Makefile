@@ -2,7 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := g++ cmake make libgtest-dev libsndfile1-dev
+PACKAGES   := g++ cmake make libgtest-dev libsndfile1-dev nlohmann-json3-dev
 
 .PHONY: all deps configure build example test test-sanitize bench clean
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "adl/adl_reader.h"
+#include "bytes/utf8_text.h"
+#include "platform/regular_file.h"
 #include "time/frame_rate.h"
 #include "time/sample_rate.h"
 #include "time/timecode.h"
@@ -55,22 +57,20 @@ std::string Decibels(int32_t hundredths) {
 
 const char* KindName(uint8_t kind) { return kind == kEventTransition ? "transition" : "clip"; }
 
-void PrintEvent(std::ostream& out, const Event& event, const TimeText& time) {
+// What a user checks of an event: where it plays, from which source and
+// where in it, with its fades, gain and name.
+void PrintEvent(std::ostream& out, const Event& event, const TimeText& time, const SourceList& sources) {
+  // The reader names an event's media by its source's index.
+  const Source* source = FindSource(sources, event.sourceIndex);
+  const std::string& path = !event.sourcePath.empty() || !source ? event.sourcePath : source->path;
   out << "  Event " << event.id << " (" << KindName(event.kind) << ") on track " << event.track + 1 << ": \""
-      << event.name << "\"\n";
-  out << "      destination " << time(event.destination) << ", length " << time(event.length) << "\n";
-  out << "      source index " << event.sourceIndex << ", channel " << event.sourceChannel << ", offset "
-      << time(event.sourceOffset) << "\n";
-  out << "      source path \"" << event.sourcePath << "\", embedded " << unsigned{event.embedded} << ", media id "
-      << Hex(event.mediaId[0], 8) << " " << Hex(event.mediaId[1], 8) << " " << Hex(event.mediaId[2], 8) << " "
-      << Hex(event.mediaId[3], 8) << "\n";
-  out << "      fade in " << time(event.fadeInLength) << " shape " << unsigned{event.fadeInShape} << ", fade out "
-      << time(event.fadeOutLength) << " shape " << unsigned{event.fadeOutShape} << "\n";
-  out << "      gain " << Decibels(event.gain) << ", M flag " << event.mFlag << "\n";
-  const AudioFileInfo& info = event.fileInfo;
-  out << "      file facts: time reference " << info.timeReference << ", sample rate " << Hex(info.sampleRateCode, 2)
-      << ", channels " << info.channelCount << ", format " << info.sampleFormat << ", frames " << info.frameCount
-      << ", data offset " << info.dataOffset << ", big-endian " << info.bigEndian << "\n";
+      << EscapeInvalidUtf8(event.name) << "\"\n";
+  out << "      timeline in " << time(event.destination) << ", out " << time(event.destination + event.length) << "\n";
+  out << "      source " << event.sourceIndex << " \"" << EscapeInvalidUtf8(path) << "\""
+      << (event.embedded ? " (embedded)" : "") << ", in " << time(event.sourceOffset) << "\n";
+  if (event.fadeInLength || event.fadeOutLength)
+    out << "      fade in " << time(event.fadeInLength) << ", fade out " << time(event.fadeOutLength) << "\n";
+  if (event.gain) out << "      gain " << Decibels(event.gain) << "\n";
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
   const TimeText time(project);
   const auto sampleRate = static_cast<SampleRateCode>(GetSampleRateCode(project));
   out << "ADL file: " << path << "\n";
-  out << "Title: \"" << GetTitle(project) << "\"\n";
+  out << "Title: \"" << EscapeInvalidUtf8(GetTitle(project)) << "\"\n";
   out << "Sample rate: " << SampleRateToken(sampleRate) << " (code " << Hex(sampleRate, 2) << ")\n";
   out << "Frame rate: " << NominalFramesPerSecond(GetFrameRateCode(project)) << " fps timecode (code "
       << GetFrameRateCode(project) << ")\n";
@@ -99,7 +99,8 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
 
   out << "Sources: " << CountSources(sources) << "\n";
   for (const auto& source : sources.sources) {
-    out << "  Source " << source->index << ": \"" << source->path << "\"\n";
+    out << "  Source " << source->index << ": \"" << EscapeInvalidUtf8(source->path) << "\""
+        << (IsRegularFile(source->path) ? "" : " (file does not exist)") << "\n";
     out << "      time reference " << time(source->timeReference) << ", channels " << source->channelCount
         << ", first channel " << source->firstChannel << ", embedded " << source->embedded << "\n";
   }
@@ -108,7 +109,7 @@ int InspectAdlFile(const std::string& path, std::ostream& out) {
   for (const auto& track : project.tracks) eventCount += track->events.size();
   out << "Events: " << eventCount << "\n";
   for (const auto& track : project.tracks)
-    for (const auto& event : track->events) PrintEvent(out, *event, time);
+    for (const auto& event : track->events) PrintEvent(out, *event, time, sources);
 
   out << "Gain points: " << project.gainPointCount << "\n";
   for (const auto& track : project.tracks) {

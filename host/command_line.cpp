@@ -45,6 +45,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
       line.help = true;
     } else if (a == "--version") {
       line.version = true;
+    } else if (a == "--json") {
+      line.json = true;
     } else if (a == "--library" || a == "--switches") {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";

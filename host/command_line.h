@@ -13,6 +13,7 @@ struct CommandLine {
   bool version = false;                // --version
   bool libraryGiven = false;           // --library PATH
   std::string library;
+  bool json = false;                   // --json (inspect)
   // Export options as typed ("--embed", "--switches"), and the option-switch
   // text they stand for, in the order given.
   std::vector<std::string> exportOptions;

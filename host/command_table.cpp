@@ -28,6 +28,33 @@ const char kSwitchList[] =
     "-BitDepthTo16bit, -BitDepthTo24bit, -BitDepthNoChange, -AudioEditResolution,\n"
     "-VideoEditResolution, -OMFVersion1, -OMFVersion2, -Silent.\n";
 
+const char kInspectJson[] =
+    "--json prints the same facts as one JSON object. Its keys stay stable; a key\n"
+    "whose fact the file does not hold is left out. Ratios are texts \"N/D\".\n"
+    "OMF: format (\"OMF\"), file, revision (\"1.x\" or \"2.x\"), revision_code,\n"
+    "  bento_version, extended_label, container_byte_order, omf_byte_order,\n"
+    "  objects, values, identifications [company, product, version, platform],\n"
+    "  mobs [object, class, kind (composition, master, file, tape, film or null),\n"
+    "  name, mob_id, start_timecode {timecode, fps, drop}, descriptor {object,\n"
+    "  class, sample_rate, length, is_omfi, summary_bytes}, locators [type, path],\n"
+    "  embedded_media {object, class, has_data, bytes, segments, channels,\n"
+    "  bits_per_sample, sample_rate, frames, data_offset, problem}, tracks\n"
+    "  [object, readable, track_id, label, track_kind, name, edit_rate, origin,\n"
+    "  physical_track, segment]], warnings [text].\n"
+    "  A segment: role (selected, alternate, slot N, track N, selected track N),\n"
+    "  class, object, position, timecode, seconds, length, overlap, data_kind,\n"
+    "  name, source {mob_id, track, start}, fade_in {length, type}, fade_out,\n"
+    "  media (embedded, composition or the file's path), media_missing (reason),\n"
+    "  cut_point, effect, gain, gain_ratio, timecode_clip {start_frame, fps,\n"
+    "  drop}, value, points [time, value, value_bytes], cut_off, children.\n"
+    "ADL: format (\"ADL\"), file, title, sample_rate, frame_rate, tracks [track,\n"
+    "  name, events, gain_points], sources [index, path, exists, time_reference,\n"
+    "  channels, embedded], events [id, kind, track, name, timeline_in,\n"
+    "  timeline_out, source, source_path, source_in, fade_in, fade_out, gain_db],\n"
+    "  gain_points [track, position, gain_db], warnings [text]. Positions are\n"
+    "  {samples, timecode};\n"
+    "  fades are lengths in samples.\n";
+
 const std::vector<Command> kCommands = {
     {"info", "", "show the plug-in's identity, version and library",
      "Shows what a host learns from the plug-in's identity slots: its kind, short\n"
@@ -61,12 +88,18 @@ const std::vector<Command> kCommands = {
      "or stopped export leaves no OMF file of its own; a file that was at OUT.omf\n"
      "before is not removed.\n",
      kExportOptions, 2, 2, true, true, true, RunExport},
-    {"inspect", "FILE", "print what the plug-in reads from an ADL or OMF file",
-     "Prints what the plug-in understands of FILE: tracks, sources, events and gain\n"
-     "of an ADL file; revision, byte order, mobs, tracks, segments, descriptors,\n"
-     "locators and media of an OMF file. It uses the plug-in's readers built into\n"
-     "tovakomf and loads no library. Only regular files are read.\n",
-     "", 1, 1, true, false, false, RunInspect},
+    {"inspect", "FILE [--json]", "print what the plug-in reads from an ADL or OMF file",
+     "Prints what the plug-in understands of FILE: tracks, sources (marked when\n"
+     "their file does not exist), events and gain of an ADL file; revision, byte\n"
+     "order, mobs, tracks, segments, descriptors, locators and media of an OMF\n"
+     "file. Segments are shown where they start playing on their track, in edit\n"
+     "units, as timecode (from the mob's timecode track) and in seconds; a\n"
+     "transition with the overlap it takes; selectors with their selected segment\n"
+     "and alternates; clips with their fades and the gain of a gain effect, and\n"
+     "\"MEDIA MISSING\" with the reason when their media cannot be found. Bytes of\n"
+     "names that are not UTF-8 are shown as \\xNN. It uses the plug-in's readers\n"
+     "built into tovakomf and loads no library. Only regular files are read.\n",
+     kInspectJson, 1, 1, true, false, false, RunInspect},
     {"help", "[COMMAND]", "list the commands, or show the help of one",
      "Lists the commands, or shows the help of one command (the same as\n"
      "\"tovakomf COMMAND --help\").\n",

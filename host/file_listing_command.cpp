@@ -1,18 +1,23 @@
 // `tovakomf inspect FILE`: what the plug-in understands of an ADL or OMF
-// file, printed for the user. It uses the library's code directly, not the
-// slot table, since no slot shows a file's contents.
+// file, printed for the user, or with --json as one JSON object. It uses the
+// library's code directly, not the slot table, since no slot shows a file's
+// contents.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "adl/adl_listing.h"
-#include "host/held_output.h"
+#include "adl/adl_reader.h"
 #include "host/host_commands.h"
 #include "host/input_file.h"
+#include "host/inspect_json.h"
+#include "host/inspect_media.h"
+#include "model/project.h"
+#include "model/source_list.h"
 #include "omf/toolkit/omf_listing.h"
-#include "omf/toolkit/omf_toolkit.h"
+#include "time/sample_rate.h"
 
 namespace tovak::host {
 
@@ -28,8 +33,30 @@ bool LooksLikeAdl(const std::string& path) {
   return head.find("<ADL>") != std::string::npos;
 }
 
-// More than any reason for failing can take: past it, the listing is under way.
-constexpr size_t kFailureTextLimit = 64 * 1024;
+// The whole listing is made before any of it is written: a large one goes
+// out in one write, and a failure leaves nothing half printed.
+int Print(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Fail("cannot write the listing to standard output");
+  return 0;
+}
+
+// Every text is made valid UTF-8 where it is gathered; should one slip
+// through, it is written with replacement characters rather than failing.
+std::string JsonText(const Json& json) {
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+int InspectAdlJson(const std::string& path) {
+  Project project;
+  InitProject(project);
+  SetSampleRateCode(project, kSampleRate48000);  // as Export starts
+  SourceList sources;
+  // The ADL reader tells the user itself why a file cannot be read.
+  std::vector<std::string> warnings;
+  if (ReadAdl(path, project, sources, &warnings) != 0) return 1;
+  return Print(JsonText(AdlInspectionJson(path, project, sources, warnings)));
+}
 
 }  // namespace
 
@@ -37,20 +64,18 @@ int RunInspect(const CommandContext& context) {
   const std::string& path = context.line.arguments[0];
   if (std::string problem = InputFileProblem(path); !problem.empty()) return Fail(problem);
   if (LooksLikeAdl(path)) {
-    // The ADL reader tells the user itself why a file cannot be read.
-    return InspectAdlFile(path, std::cout) == 0 ? 0 : 1;
+    if (context.line.json) return InspectAdlJson(path);
+    std::ostringstream out;
+    if (InspectAdlFile(path, out) != 0) return 1;
+    return Print(out.str());
   }
-  HeldOutput held(stdout, kFailureTextLimit);
-  std::ostream out(&held);
-  if (InspectOmfFile(path, out) != 0) {
-    // The listing's one line "PATH: reason".
-    std::string reason = held.TakeHeld();
-    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    return Fail(reason.empty() ? path + ": not readable as an OMF file" : reason);
-  }
-  out.flush();
-  held.Release();
-  return 0;
+  OmfInspection inspection;
+  std::string error;
+  if (InspectOmf(path, InspectMediaFinder(path), inspection, error) != 0) return Fail(error);
+  if (context.line.json) return Print(JsonText(OmfInspectionJson(inspection)));
+  std::ostringstream out;
+  PrintOmfInspection(inspection, out);
+  return Print(out.str());
 }
 
 }  // namespace tovak::host

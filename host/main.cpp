@@ -29,6 +29,7 @@ int UsageError(const std::string& message, const std::string& helpCommand = {}) 
 std::string CheckCommandLine(const CommandLine& line, const Command& command) {
   if (line.version) return "option --version does not apply to " + line.command;
   if (line.libraryGiven && !command.loadsLibrary) return "option --library does not apply to " + line.command;
+  if (line.json && command.run != tovak::host::RunInspect) return "option --json does not apply to " + line.command;
   if (!line.exportOptions.empty() && !command.takesExportOptions)
     return "option " + line.exportOptions.front() + " does not apply to " + line.command;
   const size_t count = line.arguments.size();

@@ -178,7 +178,8 @@ omfMobKind_t OmfObjectFile::MobKindOf(uint32_t mob) {
     } else if (mdes && IsA(mdes, "MDFM")) {
       kind = kOmfFilmMob;
     } else if (is2x()) {
-      kind = mdes && IsA(mdes, "MDTP") ? kOmfTapeMob : kOmfAllMob;
+      // Some writers describe a tape by a generic film descriptor.
+      kind = mdes && (IsA(mdes, "MDTP") || IsA(mdes, "GMFL")) ? kOmfTapeMob : kOmfAllMob;
     } else {
       int64_t mk = 0;
       ReadInteger(mdes, OMFI_MDES_MobKind, &mk);

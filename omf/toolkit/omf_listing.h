@@ -6,10 +6,15 @@
 #include <ostream>
 #include <string>
 
+#include "omf/toolkit/omf_inspection.h"
+
 namespace tovak {
 
-// 0 on success, else a status whose text omfsGetErrorString gives (the
-// reason is printed to out as well).
-int InspectOmfFile(const std::string& path, std::ostream& out);
+// The listing of what InspectOmf gathered.
+void PrintOmfInspection(const OmfInspection& inspection, std::ostream& out);
+
+// Gathers and prints. 0 on success, else a status whose text
+// omfsGetErrorString gives (the reason, "PATH: reason", is printed to out).
+int InspectOmfFile(const std::string& path, std::ostream& out, const MediaFileFinder& finder = {});
 
 }  // namespace tovak

@@ -55,6 +55,7 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
        "tovakomf: option --wav does not apply to switches (see tovakomf help switches)\n"},
       {{"--library", TOVAK_LIBRARY_PATH, "inspect", "a.adl"},
        "tovakomf: option --library does not apply to inspect (see tovakomf help inspect)\n"},
+      {{"export", "a.adl", "b.omf", "--json"}, "tovakomf: option --json does not apply to export (see tovakomf help export)\n"},
       {{"--version", "info"}, "tovakomf: option --version does not apply to info (see tovakomf help info)\n"},
       {{"info", "extra"}, "tovakomf: info takes no arguments (see tovakomf help info)\n"},
       {{"import", "a.omf"}, "tovakomf: import takes IN.omf OUT.adl (see tovakomf help import)\n"},
