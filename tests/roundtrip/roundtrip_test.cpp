@@ -261,6 +261,19 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
   ASSERT_EQ(plugin.Import(omf.c_str(), nullptr), uint32_t{TOVAK_IMPORT_DONE}) << Messages(*ui);
   EXPECT_EQ(Messages(*ui), "");
 
+  // An embedded source has no file of its own to give a start or a length;
+  // the OMF file it lives in describes none of them.
+  if (c.embed) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(back);
+    const std::string text(bytes.begin(), bytes.end());
+    size_t lines = 0;
+    for (size_t at = text.find("(Index)"); at != std::string::npos; at = text.find("(Index)", at + 1), ++lines) {
+      const std::string line = text.substr(at, text.find_first_of("\r\n", at) - at);
+      EXPECT_EQ(line.substr(line.rfind('"')), "\" _ _ _ _ N") << line;
+    }
+    EXPECT_EQ(lines, 3u);
+  }
+
   Project project;
   InitProject(project);
   SourceList sources;
