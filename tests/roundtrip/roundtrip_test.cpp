@@ -64,7 +64,8 @@ std::string Timecode(uint64_t samples, uint32_t rate) {
   return text;
 }
 
-std::string SessionAdl(const std::string& folder, const char* extension, uint32_t rate) {
+std::string SessionAdl(const std::vector<Clip>& session, const std::string& folder, const char* extension,
+                       uint32_t rate) {
   std::string adl = "<ADL>\n<VERSION>\n  (ADL_ID)             \"06,64,43,52,01,01,01,04,01,02,03,04,\"\n"
                     "  (VER_ADL_VERSION)    01.00\n</VERSION>\n<PROJECT>\n  (PROJ_TITLE)         \"Round trip\"\n"
                     "</PROJECT>\n<SEQUENCE>\n  (SEQ_SAMPLE_RATE)    S" +
@@ -77,7 +78,7 @@ std::string SessionAdl(const std::string& folder, const char* extension, uint32_
            extension + "\" _ _ _ _ N\n";
   adl += "</SOURCE_INDEX>\n<EVENT_LIST>\n";
   int entry = 1;
-  for (const Clip& c : kSession) {
+  for (const Clip& c : session) {
     adl += "  (Entry) 000" + std::to_string(entry++) + " (Cut) I 000" + std::to_string(c.source) + "   " +
            std::to_string(c.channel) + "     " + std::to_string(c.track) + "   " + Timecode(c.offset, rate) + " " +
            Timecode(c.destination, rate) + " " + Timecode(c.destination + c.length, rate) + " _\n";
@@ -209,6 +210,12 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+std::string Messages(const ScriptedUserInterface& ui) {
+  std::string all;
+  for (const auto& m : ui.Messages()) all += "[" + m.caption + "] " + m.text + "\n";
+  return all;
+}
+
 class RoundTrip : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -220,46 +227,61 @@ class RoundTrip : public ::testing::TestWithParam<Case> {
 
   ScriptedUserInterface* ui = nullptr;
   std::unique_ptr<UserInterface> previousUi;
+
+  // Exports the session as the case says and imports the OMF file back to
+  // the ADL `back`, through one plug-in object.
+  void ExportAndImport(const Case& c, const std::vector<Clip>& session) {
+    extension = c.aiff ? ".aif" : ".wav";
+    for (const MediaFile& m : kMedia) WriteMediaFile(folder + "/" + m.stem + extension, m, c.aiff, c.bits, c.rate);
+    WriteFileText(adl, SessionAdl(session, folder, extension, c.rate));
+
+    host.bits = c.bits;
+    gHost = &host;
+    plugin->SetCurrentSourceCallback(&HostCurrentSource);
+    plugin->SetSourceLengthCallback(&HostSourceLength);
+    plugin->SetSourceFormatCallback(&HostSourceFormat);
+    plugin->SetReadAudioCallback(&HostReadAudio);
+    const std::string switches = std::string("-Silent -AudioEditResolution ") +
+                                 (c.omf2 ? "-OMFVersion2 " : "-OMFVersion1 ") +
+                                 (c.embed ? "-EmbedAudio " : "-ExternalAudio ") + (c.aiff ? "-AudioAIFF " : "-AudioWAV ") +
+                                 (c.bits == 24 ? "-BitDepthTo24bit" : "-BitDepthTo16bit");
+    plugin->ApplyOptionSwitches(switches.c_str());
+    ASSERT_TRUE(plugin->SetAdlPath(adl.c_str()));
+    ASSERT_EQ(plugin->Export(omf.c_str(), nullptr), TOVAK_EXPORT_STARTED) << Messages(*ui);
+    uint32_t polled;
+    while ((polled = plugin->PollExport(0)) == TOVAK_POLL_RUNNING) {
+    }
+    ASSERT_EQ(polled, uint32_t{TOVAK_POLL_IDLE}) << Messages(*ui);
+
+    ASSERT_TRUE(plugin->SetAdlPath(back.c_str()));
+    ASSERT_EQ(plugin->Import(omf.c_str(), nullptr), uint32_t{TOVAK_IMPORT_DONE}) << Messages(*ui);
+    EXPECT_EQ(Messages(*ui), "");
+  }
+
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  const std::string adl = folder + "/session.adl", omf = folder + "/session.omf", back = folder + "/back.adl";
+  const char* extension = ".wav";
+  Host host;
+  std::unique_ptr<OmfPlugin> plugin = std::make_unique<OmfPlugin>();
 };
 
-std::string Messages(const ScriptedUserInterface& ui) {
-  std::string all;
-  for (const auto& m : ui.Messages()) all += "[" + m.caption + "] " + m.text + "\n";
-  return all;
+// The clips of an ADL, ordered by track and position, with their 1-based track.
+std::vector<std::pair<uint32_t, const Event*>> ClipsOf(const Project& project) {
+  std::vector<std::pair<uint32_t, const Event*>> clips;
+  for (const auto& track : project.tracks)
+    for (const auto& e : track->events)
+      if (e->kind == kEventClip) clips.emplace_back(track->index + 1u, e.get());
+  std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second->destination) < std::tie(b.first, b.second->destination);
+  });
+  return clips;
 }
 
 TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
   const Case& c = GetParam();
-  TempDir dir;
-  const std::string folder = dir.path().string();
-  const char* extension = c.aiff ? ".aif" : ".wav";
-  for (const MediaFile& m : kMedia) WriteMediaFile(folder + "/" + m.stem + extension, m, c.aiff, c.bits, c.rate);
-  const std::string adl = folder + "/session.adl", omf = folder + "/session.omf", back = folder + "/back.adl";
-  WriteFileText(adl, SessionAdl(folder, extension, c.rate));
-
-  Host host;
-  host.bits = c.bits;
-  gHost = &host;
-  OmfPlugin plugin;
-  plugin.SetCurrentSourceCallback(&HostCurrentSource);
-  plugin.SetSourceLengthCallback(&HostSourceLength);
-  plugin.SetSourceFormatCallback(&HostSourceFormat);
-  plugin.SetReadAudioCallback(&HostReadAudio);
-  const std::string switches = std::string("-Silent -AudioEditResolution ") +
-                               (c.omf2 ? "-OMFVersion2 " : "-OMFVersion1 ") +
-                               (c.embed ? "-EmbedAudio " : "-ExternalAudio ") + (c.aiff ? "-AudioAIFF " : "-AudioWAV ") +
-                               (c.bits == 24 ? "-BitDepthTo24bit" : "-BitDepthTo16bit");
-  plugin.ApplyOptionSwitches(switches.c_str());
-  ASSERT_TRUE(plugin.SetAdlPath(adl.c_str()));
-  ASSERT_EQ(plugin.Export(omf.c_str(), nullptr), TOVAK_EXPORT_STARTED) << Messages(*ui);
-  uint32_t polled;
-  while ((polled = plugin.PollExport(0)) == TOVAK_POLL_RUNNING) {
-  }
-  ASSERT_EQ(polled, uint32_t{TOVAK_POLL_IDLE}) << Messages(*ui);
-
-  ASSERT_TRUE(plugin.SetAdlPath(back.c_str()));
-  ASSERT_EQ(plugin.Import(omf.c_str(), nullptr), uint32_t{TOVAK_IMPORT_DONE}) << Messages(*ui);
-  EXPECT_EQ(Messages(*ui), "");
+  ExportAndImport(c, kSession);
+  if (HasFatalFailure()) return;
 
   // An embedded source has no file of its own to give a start or a length;
   // the OMF file it lives in describes none of them.
@@ -282,11 +304,7 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
 
   // Clip by clip, in the order of the session; the source and channel of
   // each clip back tell where its embedded audio must come from.
-  std::vector<std::tuple<uint32_t, uint64_t, const Event*>> found;
-  for (const auto& track : project.tracks)
-    for (const auto& e : track->events)
-      if (e->kind == kEventClip) found.emplace_back(track->index + 1u, e->destination, e.get());
-  std::sort(found.begin(), found.end());
+  const auto found = ClipsOf(project);
   std::vector<Clip> expected = kSession;
   std::sort(expected.begin(), expected.end(),
             [](const Clip& a, const Clip& b) { return std::tie(a.track, a.destination) < std::tie(b.track, b.destination); });
@@ -294,9 +312,9 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> mediaOfImportSource;  // index -> source, channel
   for (size_t i = 0; i < expected.size(); ++i) {
     const Clip& want = expected[i];
-    const Event& got = *std::get<2>(found[i]);
+    const Event& got = *found[i].second;
     SCOPED_TRACE(want.name);
-    EXPECT_EQ(std::get<0>(found[i]), want.track);
+    EXPECT_EQ(found[i].first, want.track);
     EXPECT_EQ(got.destination, want.destination);
     EXPECT_EQ(got.length, want.length);
     EXPECT_EQ(got.sourceOffset, want.offset);
@@ -326,7 +344,7 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
     uint32_t channels = 0, bits = 0;
     double rate = 0;
     uint64_t count = 0;
-    ASSERT_TRUE(plugin.GetSourceFormat(index, &channels, &bits, &rate, nullptr, &count, nullptr));
+    ASSERT_TRUE(plugin->GetSourceFormat(index, &channels, &bits, &rate, nullptr, &count, nullptr));
     EXPECT_EQ(bits, c.bits);
     EXPECT_EQ(rate, double(c.rate));
     ASSERT_EQ(count, m.frames);
@@ -334,8 +352,8 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
     for (uint32_t f = 0; f < m.frames; ++f) PutSample(&want[f * width], HostSample(m.number, media.second, f), width);
     const uint32_t half = m.frames / 2 + 1;
     uint32_t status = 99;
-    ASSERT_EQ(plugin.ReadSourceAudio(got.data(), half * width, index, 0, 0, 0, half, 0, &status), half);
-    ASSERT_EQ(plugin.ReadSourceAudio(got.data() + half * width, (m.frames - half) * width, index, 0, half, 0,
+    ASSERT_EQ(plugin->ReadSourceAudio(got.data(), half * width, index, 0, 0, 0, half, 0, &status), half);
+    ASSERT_EQ(plugin->ReadSourceAudio(got.data() + half * width, (m.frames - half) * width, index, 0, half, 0,
                                      m.frames, 0, &status),
               m.frames - half);
     EXPECT_EQ(status, uint32_t{TOVAK_READ_DONE});
@@ -354,6 +372,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Omf1EmbeddedWave24At48k", false, true, false, 24, 48000},
                       Case{"Omf1EmbeddedAifc16At44k1", false, true, true, 16, 44100}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+
+class OverlapRoundTrip : public RoundTrip {};
+
+// A clip that overlaps the one before it by more than its fade-in: the
+// sequence holds only the fade-in as their crossfade, so the overlapping
+// clip starts where the crossfade does. The clips after it on the track keep
+// their own positions.
+TEST_P(OverlapRoundTrip, LaterClipsKeepTheirPositions) {
+  const std::vector<Clip> session = {
+      {1, 1, 1, 1000, 20000, 0, 0, 0, "First"},
+      {1, 1, 1, 18000, 10000, 2000, 1000, 0, "Overlapping"},  // 3000 over "First"
+      {1, 1, 1, 40000, 5000, 300, 0, 0, "Later"},
+      {1, 1, 1, 47000, 2000, 9000, 0, 0, "Last"},
+  };
+  ExportAndImport(GetParam(), session);
+  if (HasFatalFailure()) return;
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  ASSERT_EQ(ReadAdl(back, project, sources), 0);
+  const auto clips = ClipsOf(project);
+  ASSERT_EQ(clips.size(), 4u);
+  // "First" ends at 21000; the crossfade of 1000 starts at 20000.
+  const Clip expected[] = {
+      {1, 1, 1, 1000, 20000, 0, 0, 1000, "First"},
+      {1, 1, 1, 20000, 10000, 2000, 1000, 0, "Overlapping"},
+      session[2],
+      session[3],
+  };
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const Event& got = *clips[i].second;
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(got.name, expected[i].name);
+    EXPECT_EQ(got.destination, expected[i].destination);
+    EXPECT_EQ(got.length, expected[i].length);
+    EXPECT_EQ(got.sourceOffset, expected[i].offset);
+    EXPECT_EQ(got.fadeInLength, expected[i].fadeIn);
+    EXPECT_EQ(got.fadeOutLength, expected[i].fadeOut);
+  }
+  ResetProject(project);
+  ClearSources(sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRevisions, OverlapRoundTrip,
+                         ::testing::Values(Case{"Omf2", true, false, false, 16, 48000},
+                                           Case{"Omf1", false, false, false, 16, 48000}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tovak::test
