@@ -48,4 +48,6 @@ for omf in external embedded; do
   "$host" inspect "$out/$omf.omf"
   echo "== $omf.omf imported back to ADL: $out/$omf-imported.adl"
   "$host" import "$out/$omf.omf" "$out/$omf-imported.adl"
+  echo "== what the plug-in reads from $omf-imported.adl"
+  "$host" inspect "$out/$omf-imported.adl"
 done
