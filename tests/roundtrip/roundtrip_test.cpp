@@ -66,13 +66,14 @@ std::string Timecode(uint64_t samples, uint32_t rate) {
 
 std::string SessionAdl(const std::vector<Clip>& session, const std::string& folder, const char* extension,
                        uint32_t rate) {
-  std::string adl = "<ADL>\n<VERSION>\n  (ADL_ID)             \"06,64,43,52,01,01,01,04,01,02,03,04,\"\n"
-                    "  (VER_ADL_VERSION)    01.00\n</VERSION>\n<PROJECT>\n  (PROJ_TITLE)         \"Round trip\"\n"
-                    "</PROJECT>\n<SEQUENCE>\n  (SEQ_SAMPLE_RATE)    S" +
-                    std::to_string(rate) +
-                    "\n  (SEQ_FRAME_RATE)     25\n</SEQUENCE>\n<TRACKLIST>\n"
-                    "  (Track)               1     \"Dialogue\"\n  (Track)               2     \"Music\"\n"
-                    "</TRACKLIST>\n<SOURCE_INDEX>\n";
+  std::string adl =
+      "<ADL>\n<VERSION>\n  (ADL_ID)             \"06,64,43,52,01,01,01,04,01,02,03,04,\"\n"
+      "  (VER_ADL_VERSION)    01.00\n</VERSION>\n<PROJECT>\n  (PROJ_TITLE)         \"Round trip\"\n"
+      "</PROJECT>\n<SEQUENCE>\n  (SEQ_SAMPLE_RATE)    S" +
+      std::to_string(rate) +
+      "\n  (SEQ_FRAME_RATE)     25\n</SEQUENCE>\n<TRACKLIST>\n"
+      "  (Track)               1     \"Dialogue\"\n  (Track)               2     \"Music\"\n"
+      "</TRACKLIST>\n<SOURCE_INDEX>\n";
   for (const MediaFile& m : kMedia)
     adl += "  (Index)  000" + std::to_string(m.number) + " (F) \"URL:file://localhost" + folder + "/" + m.stem +
            extension + "\" _ _ _ _ N\n";
@@ -103,7 +104,8 @@ void PutSample(uint8_t* out, int32_t sample24, uint32_t width) {
 }
 
 void Put(std::string& out, uint64_t v, int bytes, bool bigEndian) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (bigEndian ? 8 * (bytes - 1 - i) : 8 * i)) & 0xFF));
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<char>((v >> (bigEndian ? 8 * (bytes - 1 - i) : 8 * i)) & 0xFF));
 }
 
 // A PCM file of the host's samples: WAVE, or AIFF with its 80-bit rate.
@@ -241,10 +243,10 @@ class RoundTrip : public ::testing::TestWithParam<Case> {
     plugin->SetSourceLengthCallback(&HostSourceLength);
     plugin->SetSourceFormatCallback(&HostSourceFormat);
     plugin->SetReadAudioCallback(&HostReadAudio);
-    const std::string switches = std::string("-Silent -AudioEditResolution ") +
-                                 (c.omf2 ? "-OMFVersion2 " : "-OMFVersion1 ") +
-                                 (c.embed ? "-EmbedAudio " : "-ExternalAudio ") + (c.aiff ? "-AudioAIFF " : "-AudioWAV ") +
-                                 (c.bits == 24 ? "-BitDepthTo24bit" : "-BitDepthTo16bit");
+    const std::string switches =
+        std::string("-Silent -AudioEditResolution ") + (c.omf2 ? "-OMFVersion2 " : "-OMFVersion1 ") +
+        (c.embed ? "-EmbedAudio " : "-ExternalAudio ") + (c.aiff ? "-AudioAIFF " : "-AudioWAV ") +
+        (c.bits == 24 ? "-BitDepthTo24bit" : "-BitDepthTo16bit");
     plugin->ApplyOptionSwitches(switches.c_str());
     ASSERT_TRUE(plugin->SetAdlPath(adl.c_str()));
     ASSERT_EQ(plugin->Export(omf.c_str(), nullptr), TOVAK_EXPORT_STARTED) << Messages(*ui);
@@ -306,8 +308,9 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
   // each clip back tell where its embedded audio must come from.
   const auto found = ClipsOf(project);
   std::vector<Clip> expected = kSession;
-  std::sort(expected.begin(), expected.end(),
-            [](const Clip& a, const Clip& b) { return std::tie(a.track, a.destination) < std::tie(b.track, b.destination); });
+  std::sort(expected.begin(), expected.end(), [](const Clip& a, const Clip& b) {
+    return std::tie(a.track, a.destination) < std::tie(b.track, b.destination);
+  });
   ASSERT_EQ(found.size(), expected.size()) << Messages(*ui);
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> mediaOfImportSource;  // index -> source, channel
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -326,8 +329,8 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
     EXPECT_EQ(got.fadeOutLength, want.fadeOut);
     if (c.embed) {
       // The ADL numbers the import's sources from 1, slot 17 from 0.
-      auto [it, added] = mediaOfImportSource.emplace(got.sourceIndex - 1, std::make_pair(want.source, want.channel - 1));
-      EXPECT_EQ(it->second, std::make_pair(want.source, want.channel - 1)) << "two media behind one source";
+      const auto it = mediaOfImportSource.emplace(got.sourceIndex - 1, std::make_pair(want.source, want.channel - 1));
+      EXPECT_EQ(it.first->second, std::make_pair(want.source, want.channel - 1)) << "two media behind one source";
     }
   }
   ResetProject(project);
@@ -345,6 +348,7 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
     double rate = 0;
     uint64_t count = 0;
     ASSERT_TRUE(plugin->GetSourceFormat(index, &channels, &bits, &rate, nullptr, &count, nullptr));
+    EXPECT_EQ(channels, 1u);
     EXPECT_EQ(bits, c.bits);
     EXPECT_EQ(rate, double(c.rate));
     ASSERT_EQ(count, m.frames);
@@ -353,26 +357,24 @@ TEST_P(RoundTrip, EveryClipComesBackToTheSample) {
     const uint32_t half = m.frames / 2 + 1;
     uint32_t status = 99;
     ASSERT_EQ(plugin->ReadSourceAudio(got.data(), half * width, index, 0, 0, 0, half, 0, &status), half);
-    ASSERT_EQ(plugin->ReadSourceAudio(got.data() + half * width, (m.frames - half) * width, index, 0, half, 0,
-                                     m.frames, 0, &status),
+    ASSERT_EQ(plugin->ReadSourceAudio(got.data() + half * width, (m.frames - half) * width, index, 0, half, 0, m.frames,
+                                      0, &status),
               m.frames - half);
     EXPECT_EQ(status, uint32_t{TOVAK_READ_DONE});
     EXPECT_TRUE(got == want);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RevisionsMediaFormatsDepthsRates, RoundTrip,
-    ::testing::Values(Case{"Omf2ExternalWave16At48k", true, false, false, 16, 48000},
-                      Case{"Omf2ExternalAiff24At44k1", true, false, true, 24, 44100},
-                      Case{"Omf1ExternalWave24At44k1", false, false, false, 24, 44100},
-                      Case{"Omf1ExternalAiff16At48k", false, false, true, 16, 48000},
-                      Case{"Omf2EmbeddedWave16At48k", true, true, false, 16, 48000},
-                      Case{"Omf2EmbeddedAifc24At44k1", true, true, true, 24, 44100},
-                      Case{"Omf1EmbeddedWave24At48k", false, true, false, 24, 48000},
-                      Case{"Omf1EmbeddedAifc16At44k1", false, true, true, 16, 44100}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
+INSTANTIATE_TEST_SUITE_P(RevisionsMediaFormatsDepthsRates, RoundTrip,
+                         ::testing::Values(Case{"Omf2ExternalWave16At48k", true, false, false, 16, 48000},
+                                           Case{"Omf2ExternalAiff24At44k1", true, false, true, 24, 44100},
+                                           Case{"Omf1ExternalWave24At44k1", false, false, false, 24, 44100},
+                                           Case{"Omf1ExternalAiff16At48k", false, false, true, 16, 48000},
+                                           Case{"Omf2EmbeddedWave16At48k", true, true, false, 16, 48000},
+                                           Case{"Omf2EmbeddedAifc24At44k1", true, true, true, 24, 44100},
+                                           Case{"Omf1EmbeddedWave24At48k", false, true, false, 24, 48000},
+                                           Case{"Omf1EmbeddedAifc16At44k1", false, true, true, 16, 44100}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 class OverlapRoundTrip : public RoundTrip {};
 
