@@ -224,7 +224,9 @@ void AdlWriter::WriteSourceIndex() {
   OpenTag("SOURCE_INDEX");
   for (const auto& source : sources_.sources) {
     AudioFileInfo info;
-    const bool known = ReadAudioFileInfo(source->path.c_str(), info) == 0;
+    // An embedded Source's path is the OMF file, which may begin with the
+    // header of whichever media was embedded first: it describes no Source.
+    const bool known = !source->embedded && ReadAudioFileInfo(source->path.c_str(), info) == 0;
     // Embedded media have no file of their own; the host knows them by a
     // name made from their number.
     const std::string path = source->embedded ? Format("c:/TovakOMF/%04u.wav", source->index + 1) : source->path;

@@ -40,13 +40,14 @@ sed -e "s|/media/scene/dialogue.wav|$out/dialogue.wav|" -e "s|/media/scene/music
   "$(dirname "$0")/session.adl" > "$out/session.adl"
 
 echo "== export with external media: $out/external.omf"
-"$host" --library "$lib" export "$out/session.adl" "$out/external.omf" --external --omf2
+"$host" export "$out/session.adl" "$out/external.omf" --external --omf2
 echo "== export with the audio embedded (WAVE, 24-bit): $out/embedded.omf"
-"$host" --library "$lib" export "$out/session.adl" "$out/embedded.omf" --embed --wav --24bit
+"$host" export "$out/session.adl" "$out/embedded.omf" --embed --wav --24bit
 for omf in external embedded; do
   echo "== what the plug-in reads back from $omf.omf"
   "$host" inspect "$out/$omf.omf"
   echo "== $omf.omf imported back to ADL: $out/$omf-imported.adl"
-  "$host" --library "$lib" import "$out/$omf.omf" "$out/$omf-imported.adl" ||
-    echo "(the import could not be completed in this build; see the message above)"
+  "$host" import "$out/$omf.omf" "$out/$omf-imported.adl"
+  echo "== what the plug-in reads from $omf-imported.adl"
+  "$host" inspect "$out/$omf-imported.adl"
 done

@@ -160,7 +160,11 @@ int32_t OmfWriter::AppendEvent(Source& source, Event& event) {
   if (fade > 0)
     if (int32_t s = AppendFade(fade, cut)) return s;
   if (int32_t s = AppendClip(source, event)) return s;
-  trackEnd = event.destination + event.length;
+  // A clip that overlaps more than its crossfade starts where the crossfade
+  // does; measuring the next gap from its own end would move every later
+  // clip of the track by the difference.
+  const uint64_t start = gap == 0 && p ? trackEnd - fade : event.destination;
+  trackEnd = start + event.length;
   return 0;
 }
 

@@ -102,7 +102,11 @@ omfErr_t omfiMobGetInfo(omfHdl_t file, omfMobObj_t mob, omfUID_t* mobID, int32_t
                         omfTimeStamp_t* lastModified, omfTimeStamp_t* creationTime) {
   OmfObjectFile* r = Reader(file);
   if (!r) return OM_ERR_FILE_NOT_OPEN;
-  if (!r->IsA(mob.id, "MOBJ")) return Fail(file, OM_ERR_WRONG_CLASS, "the object is not a mob");
+  // A 1.x component is named by the property that names a 1.x mob, so the
+  // name of a clip reads here as well; nothing else a mob has.
+  const bool named1xComponent =
+      !r->is2x() && !mobID && !lastModified && !creationTime && r->IsA(mob.id, "CPNT");
+  if (!named1xComponent && !r->IsA(mob.id, "MOBJ")) return Fail(file, OM_ERR_WRONG_CLASS, "the object is not a mob");
   if (mobID) {
     if (omfErr_t s = r->MobID(mob.id, mobID)) return Fail(file, s, "reading a MobID");
   }
