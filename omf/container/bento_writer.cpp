@@ -41,8 +41,7 @@ void BentoWriter::PutC32(uint8_t* p, uint32_t v) const {
 
 uint32_t BentoWriter::NewObject() {
   uint32_t id = nextId_++;
-  objects_.emplace_back();
-  objects_.back().used = true;
+  objects_.push_back(Obj{kNoValue, kNoValue, true});
   return id;
 }
 
@@ -61,15 +60,12 @@ bool BentoWriter::HasObject(uint32_t object) const { return Find(object) != null
 
 void BentoWriter::RemoveObject(uint32_t object) {
   if (object == kTocObject) return;
-  if (Obj* o = Find(object)) {
-    o->used = false;
-    std::vector<Val>().swap(o->values);
-  }
+  // Its records and bytes stay in the store unused: removals are few.
+  if (Obj* o = Find(object)) *o = Obj{};
 }
 
-uint32_t BentoWriter::NameObject(std::string_view name, uint32_t nameProperty,
-                                 std::unordered_map<std::string, uint32_t>* ids) {
-  auto it = ids->find(std::string(name));
+uint32_t BentoWriter::NameObject(std::string_view name, uint32_t nameProperty, NameIds* ids) {
+  auto it = ids->find(name);
   if (it != ids->end()) return it->second;
   uint32_t id = NewObject();
   std::string bytes(name);
@@ -96,53 +92,77 @@ const std::string& BentoWriter::NameOf(uint32_t id) const {
 BentoWriter::Val* BentoWriter::FindVal(uint32_t object, uint32_t property) {
   Obj* o = Find(object);
   if (!o) return nullptr;
-  for (Val& v : o->values)
-    if (v.property == property) return &v;
+  for (uint32_t i = o->first; i != kNoValue; i = values_[i].next)
+    if (values_[i].property == property) return &values_[i];
   return nullptr;
+}
+
+BentoWriter::Val* BentoWriter::AddVal(uint32_t object, uint32_t property) {
+  Obj* o = Find(object);
+  auto index = static_cast<uint32_t>(values_.size());
+  values_.emplace_back();
+  values_.back().property = property;
+  if (o->last == kNoValue)
+    o->first = index;
+  else
+    values_[o->last].next = index;
+  o->last = index;
+  return &values_.back();
 }
 
 void BentoWriter::SetValue(uint32_t object, uint32_t property, uint32_t type,
                            std::string_view bytes, BentoRefs refs) {
-  Obj* o = Find(object);
-  if (!o) return;
-  Val* v = FindVal(object, property);
-  if (!v) {
-    o->values.emplace_back();
-    v = &o->values.back();
-    v->property = property;
+  if (!Find(object)) return;
+  if (!bytes.empty() && bytes.data() >= arena_.data() && bytes.data() < arena_.data() + arena_.size()) {
+    // Bytes of another value would move as the arena grows.
+    const std::string copy(bytes);
+    SetValue(object, property, type, copy, refs);
+    return;
   }
+  Val* v = FindVal(object, property);
+  if (!v) v = AddVal(object, property);
   v->type = type;
   v->refs = refs;
+  const auto length = static_cast<uint32_t>(bytes.size());
+  if (v->streamed || length > v->capacity) {
+    v->offset = arena_.size();
+    v->capacity = length;
+    arena_.insert(arena_.end(), bytes.begin(), bytes.end());
+  } else if (length > 0) {
+    std::memcpy(arena_.data() + v->offset, bytes.data(), length);
+  }
   v->streamed = false;
-  v->bytes.assign(bytes);
+  v->length = length;
 }
 
-std::string* BentoWriter::MutableValue(uint32_t object, uint32_t property, uint32_t* type) {
-  Val* v = FindVal(object, property);
-  if (!v || v->streamed) return nullptr;
+std::optional<std::string_view> BentoWriter::Value(uint32_t object, uint32_t property, uint32_t* type) const {
+  const Val* v = const_cast<BentoWriter*>(this)->FindVal(object, property);
+  if (!v || v->streamed) return std::nullopt;
   if (type) *type = v->type;
-  return &v->bytes;
+  return std::string_view(arena_.data() + v->offset, v->length);
 }
 
-const std::string* BentoWriter::Value(uint32_t object, uint32_t property, uint32_t* type) const {
-  return const_cast<BentoWriter*>(this)->MutableValue(object, property, type);
-}
-
-bool BentoWriter::RemoveValue(uint32_t object, uint32_t property) {
-  Obj* o = Find(object);
-  if (!o) return false;
-  auto it = std::find_if(o->values.begin(), o->values.end(),
-                         [&](const Val& v) { return v.property == property; });
-  if (it == o->values.end()) return false;
-  o->values.erase(it);
-  return true;
-}
-
-std::vector<uint32_t> BentoWriter::Properties(uint32_t object) const {
-  std::vector<uint32_t> out;
-  if (const Obj* o = Find(object))
-    for (const Val& v : o->values) out.push_back(v.property);
-  return out;
+std::span<char> BentoWriter::GrowValue(uint32_t object, uint32_t property, size_t extra) {
+  Val* v = FindVal(object, property);
+  if (!v || v->streamed) return {};
+  const auto length = static_cast<uint32_t>(v->length + extra);
+  if (length > v->capacity) {
+    if (v->offset + v->capacity == arena_.size()) {
+      arena_.resize(v->offset + length);
+      v->capacity = length;
+    } else {
+      // Moved to the end with room to double, so that a list appended to
+      // one entry at a time is copied a few times, not at every entry.
+      const uint32_t capacity = std::max(length, v->capacity * 2);
+      const uint64_t offset = arena_.size();
+      arena_.resize(offset + capacity);
+      std::memcpy(arena_.data() + offset, arena_.data() + v->offset, v->length);
+      v->offset = offset;
+      v->capacity = capacity;
+    }
+  }
+  v->length = length;
+  return {arena_.data() + v->offset, length};
 }
 
 // --- streamed values ---------------------------------------------------------
@@ -171,18 +191,13 @@ BentoStatus BentoWriter::EndStream() {
   if (!streaming()) return BentoStatus::kWrongOrder;
   uint32_t object = streamObject_;
   streamObject_ = 0;
-  Obj* o = Find(object);
-  if (!o) return BentoStatus::kWrongOrder;
+  if (!Find(object)) return BentoStatus::kWrongOrder;
   Val* v = FindVal(object, streamProperty_);
-  if (!v) {
-    o->values.emplace_back();
-    v = &o->values.back();
-    v->property = streamProperty_;
-  }
+  if (!v) v = AddVal(object, streamProperty_);
   v->type = streamType_;
   v->refs = BentoRefs::kNone;
   v->streamed = true;
-  std::string().swap(v->bytes);
+  v->capacity = 0;
   // The size limit keeps every offset and length inside 32 bits.
   v->offset = static_cast<uint32_t>(streamStart_);
   v->length = static_cast<uint32_t>(file_.Position() - streamStart_);
@@ -222,25 +237,28 @@ BentoStatus BentoWriter::Close() {
 // Writes every value longer than 4 bytes into the data area, and in a
 // byte-coded container one recording object per reference value.
 BentoStatus BentoWriter::WriteValues(std::vector<std::pair<uint32_t, uint32_t>>* recordings) {
-  auto writeObject = [&](Obj& o) -> BentoStatus {
-    for (Val& v : o.values) {
+  std::vector<uint32_t> keys;
+  auto writeObject = [&](const Obj& o) -> BentoStatus {
+    for (uint32_t i = o.first; i != kNoValue; i = values_[i].next) {
+      Val& v = values_[i];
       if (v.streamed) continue;
-      if (v.bytes.size() > 4) {
-        v.offset = static_cast<uint32_t>(file_.Position());
-        if (BentoStatus s = file_.Write(v.bytes.data(), v.bytes.size())) return s;
+      const char* bytes = arena_.data() + v.offset;
+      if (v.length > 4) {
+        v.offset = file_.Position();  // the arena bytes are not needed again
+        if (BentoStatus s = file_.Write(bytes, v.length)) return s;
       }
       if (form_ != BentoTocForm::kByteCoded || v.refs == BentoRefs::kNone) continue;
       size_t first = v.refs == BentoRefs::kSingle ? 0 : 2;
-      std::vector<uint32_t> keys;
-      for (size_t i = first; i + 4 <= v.bytes.size(); i += 4) {
+      keys.clear();
+      for (size_t at = first; at + 4 <= v.length; at += 4) {
         uint32_t k;
-        std::memcpy(&k, v.bytes.data() + i, 4);  // raw bytes: compared, not decoded
+        std::memcpy(&k, bytes + at, 4);  // raw bytes: compared, not decoded
         keys.push_back(k);
       }
       if (keys.empty()) continue;  // nothing referenced, nothing to record
       std::sort(keys.begin(), keys.end());
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-      v.refList = nextId_++;
+      nextId_++;  // the recording object's id, counted again by WriteToc
       recordings->emplace_back(static_cast<uint32_t>(file_.Position()),
                                static_cast<uint32_t>(keys.size() * 8));
       for (uint32_t k : keys) {
@@ -259,7 +277,7 @@ BentoStatus BentoWriter::WriteValues(std::vector<std::pair<uint32_t, uint32_t>>*
     return BentoStatus::kOk;
   };
   if (BentoStatus s = writeObject(head_)) return s;
-  for (Obj& o : objects_)
+  for (const Obj& o : objects_)
     if (o.used)
       if (BentoStatus s = writeObject(o)) return s;
   return BentoStatus::kOk;
@@ -361,17 +379,18 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
     PutC32(r.imm, c32);
     return r;
   };
+  // Recording objects were counted in the order the rows are made: a value
+  // has one when it holds a whole key.
+  uint32_t nextRecording = kFirstUserId + static_cast<uint32_t>(objects_.size());
   auto valueRow = [&](uint32_t object, const Val& v) {
-    TocRow r{object, v.property, v.type, v.refList, false, {}, v.offset, 0};
-    if (v.streamed) {
-      r.length = v.length;
-    } else if (v.bytes.size() <= 4) {
+    TocRow r{object, v.property, v.type, 0, false, {}, static_cast<uint32_t>(v.offset), v.length};
+    if (!v.streamed && v.length <= 4) {
       r.immediate = true;
-      std::memcpy(r.imm, v.bytes.data(), v.bytes.size());
-      r.length = static_cast<uint32_t>(v.bytes.size());
-    } else {
-      r.length = static_cast<uint32_t>(v.bytes.size());
+      if (v.length) std::memcpy(r.imm, arena_.data() + v.offset, v.length);
     }
+    if (!v.streamed && form_ == BentoTocForm::kByteCoded && v.refs != BentoRefs::kNone &&
+        v.length >= (v.refs == BentoRefs::kSingle ? 4u : 6u))
+      r.refList = nextRecording++;
     return r;
   };
   // Object 1 opens with its container properties; 4 and 5 are patched once
@@ -386,12 +405,12 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
   if (BentoStatus s = EmitRow(placeholder)) return s;
   uint64_t containerFieldAt = file_.Position() - segmentSize + (segmentSize == 24 ? 12 : 1);
   if (BentoStatus s = EmitRow(immediateRow(kTocObject, kPropDeleted, kTypeToc, 0))) return s;
-  for (const Val& v : head_.values)
-    if (BentoStatus s = EmitRow(valueRow(kTocObject, v))) return s;
+  for (uint32_t v = head_.first; v != kNoValue; v = values_[v].next)
+    if (BentoStatus s = EmitRow(valueRow(kTocObject, values_[v]))) return s;
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i].used) continue;
-    for (const Val& v : objects_[i].values)
-      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), v))) return s;
+    for (uint32_t v = objects_[i].first; v != kNoValue; v = values_[v].next)
+      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), values_[v]))) return s;
   }
   uint32_t recId = kFirstUserId + static_cast<uint32_t>(objects_.size());
   for (const auto& [offset, length] : recordings) {

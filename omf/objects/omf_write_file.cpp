@@ -105,7 +105,7 @@ std::string OmfWriteFile::O64(uint64_t v) const {
   return omfBigEndian_ ? O32(hi) + O32(lo) : O32(lo) + O32(hi);
 }
 
-uint64_t OmfWriteFile::DecodeO(const std::string& b) const {
+uint64_t OmfWriteFile::DecodeO(std::string_view b) const {
   uint64_t v = 0;
   size_t n = std::min<size_t>(b.size(), 8);
   for (size_t i = 0; i < n; ++i) {
@@ -193,15 +193,17 @@ void OmfWriteFile::PutRef(uint32_t object, uint32_t property, uint32_t target) {
 
 void OmfWriteFile::AppendRef(uint32_t object, uint32_t property, uint32_t target) {
   if (!property) return;
-  std::string* v = bento_.MutableValue(object, property);
-  if (!v) {
+  const size_t entry = is2x() ? 4 : 8;
+  std::span<char> v = bento_.GrowValue(object, property, entry);
+  if (v.empty()) {
     PutRefArray(object, property, {target});
     return;
   }
-  uint32_t count = static_cast<uint32_t>(DecodeO(v->substr(0, 2)));
-  v->replace(0, 2, O16(count + 1));
-  v->append(C32(target));
-  if (!is2x()) v->append(4, '\0');
+  uint32_t count = static_cast<uint32_t>(DecodeO(std::string_view(v.data(), 2)));
+  std::memcpy(v.data(), O16(count + 1).data(), 2);
+  char* end = v.data() + v.size() - entry;
+  std::memcpy(end, C32(target).data(), 4);
+  if (entry == 8) std::memset(end + 4, 0, 4);
 }
 
 void OmfWriteFile::PutRefArray(uint32_t object, uint32_t property,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -175,7 +176,7 @@ class OmfWriteFile {
   std::string O16(uint32_t v) const;
   std::string O32(uint32_t v) const;
   std::string O64(uint64_t v) const;
-  uint64_t DecodeO(const std::string& b) const;
+  uint64_t DecodeO(std::string_view b) const;
   uint32_t DecodeC32(const char* p) const;
 
   omfErr_t CheckLength(int64_t value) const;

@@ -239,8 +239,8 @@ omfErr_t OmfWriteFile::TrackInfo(omfMobObj_t mob, omfMSlotObj_t track, omfRation
     if (name) name->clear();
     uint32_t desc = 0;
     if (is2x() && ReadObjRef(t.object, OMFI_MSLT_TrackDesc, &desc) == OM_ERR_NONE) {
-      if (const std::string* v = bento_.Value(desc, Prop(OMFI_TRKD_TrackName)); v && name)
-        name->assign(v->c_str());
+      if (auto v = bento_.Value(desc, Prop(OMFI_TRKD_TrackName)); v && name)
+        name->assign(v->substr(0, v->find('\0')));
       if (origin) ReadInteger(desc, OMFI_TRKD_Origin, origin);
     }
     return OM_ERR_NONE;
@@ -258,10 +258,12 @@ void OmfWriteFile::SetEditRateTree(uint32_t component, const omfRational_t& rate
   if (depth > kMaxDepth) return;
   SetEditRate(component, rate);
   if (ClassOf(component) != "SEQU") return;
-  const std::string* v = bento_.Value(component, Prop(OMFI_SEQU_Components));
+  auto v = bento_.Value(component, Prop(OMFI_SEQU_Components));
   if (!v) return;
-  for (size_t at = 2; at + 8 <= v->size(); at += 8)
-    SetEditRateTree(DecodeC32(v->data() + at), rate, depth + 1);
+  // Setting the rates moves stored values, so the list is read first.
+  std::vector<uint32_t> children;
+  for (size_t at = 2; at + 8 <= v->size(); at += 8) children.push_back(DecodeC32(v->data() + at));
+  for (uint32_t child : children) SetEditRateTree(child, rate, depth + 1);
 }
 
 // --- components --------------------------------------------------------------------
@@ -297,7 +299,7 @@ omfErr_t OmfWriteFile::AppendToSequence(omfSegObj_t sequence, omfCpntObj_t compo
   it->second = total;
   AppendRef(sequence.id, Prop(OMFI_SEQU_Components), component.id);
   if (!is2x()) {
-    const std::string* rate = bento_.Value(sequence.id, Prop(OMFI_CPNT_EditRate));
+    auto rate = bento_.Value(sequence.id, Prop(OMFI_CPNT_EditRate));
     if (rate && rate->size() == 8) {
       omfRational_t r{int32_t(DecodeO(rate->substr(0, 4))), int32_t(DecodeO(rate->substr(4, 4)))};
       SetEditRateTree(component.id, r, 0);
@@ -376,10 +378,10 @@ bool OmfWriteFile::IsValidTransitionEffect(omfEffObj_t effect) {
   if (ClassOf(effect.id) != "EFFE") return false;
   uint32_t def = 0;
   if (ReadObjRef(effect.id, OMFI_EFFE_EffectKind, &def)) return false;
-  const std::string* id = bento_.Value(def, Prop(OMFI_EDEF_EffectID));
+  auto id = bento_.Value(def, Prop(OMFI_EDEF_EffectID));
   if (!id) return false;
   for (const char* t : kTransitionEffects)
-    if (std::string(id->c_str()) == t) return true;
+    if (id->substr(0, id->find('\0')) == t) return true;
   return false;
 }
 
@@ -496,7 +498,7 @@ omfErr_t OmfWriteFile::WriteInteger(uint32_t object, omfProperty_t property, int
   if (!p) return OM_ERR_NOT_IMPLEMENTED;
   // A property written before keeps its type when the width agrees.
   uint32_t type = 0;
-  const std::string* old = bento_.Value(object, p, &type);
+  auto old = bento_.Value(object, p, &type);
   if (old && old->size() == size_t(size)) {
     bento_.SetValue(object, p, type, size == 2 ? O16(uint32_t(value)) : O32(uint32_t(value)));
     return OM_ERR_NONE;
@@ -521,7 +523,7 @@ omfErr_t OmfWriteFile::ReadInteger(uint32_t object, omfProperty_t property, int6
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
   uint32_t type = 0;
-  const std::string* v = p ? bento_.Value(object, p, &type) : nullptr;
+  auto v = p ? bento_.Value(object, p, &type) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   size_t n = v->size();
   if (n != 1 && n != 2 && n != 4 && n != 8) return OM_ERR_BAD_VALUE;
@@ -537,7 +539,7 @@ omfErr_t OmfWriteFile::ReadInteger(uint32_t object, omfProperty_t property, int6
 omfErr_t OmfWriteFile::ReadUID(uint32_t object, omfProperty_t property, omfUID_t* value) {
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
-  const std::string* v = p ? bento_.Value(object, p) : nullptr;
+  auto v = p ? bento_.Value(object, p) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   if (v->size() != 12) return OM_ERR_BAD_VALUE;
   value->prefix = static_cast<int32_t>(DecodeO(v->substr(0, 4)));
@@ -549,7 +551,7 @@ omfErr_t OmfWriteFile::ReadUID(uint32_t object, omfProperty_t property, omfUID_t
 omfErr_t OmfWriteFile::ReadObjRef(uint32_t object, omfProperty_t property, uint32_t* value) {
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
-  const std::string* v = p ? bento_.Value(object, p) : nullptr;
+  auto v = p ? bento_.Value(object, p) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   if (v->size() != 4 && v->size() != 8) return OM_ERR_BAD_TYPE;
   *value = DecodeC32(v->data());
