@@ -92,45 +92,58 @@ const std::string& BentoWriter::NameOf(uint32_t id) const {
 BentoWriter::Val* BentoWriter::FindVal(uint32_t object, uint32_t property) {
   Obj* o = Find(object);
   if (!o) return nullptr;
-  for (uint32_t i = o->first; i != kNoValue; i = values_[i].next)
-    if (values_[i].property == property) return &values_[i];
+  for (uint32_t i = o->first; i != kNoValue; i = V(i).next)
+    if (V(i).property == property) return &V(i);
   return nullptr;
 }
 
 BentoWriter::Val* BentoWriter::AddVal(uint32_t object, uint32_t property) {
   Obj* o = Find(object);
-  auto index = static_cast<uint32_t>(values_.size());
-  values_.emplace_back();
-  values_.back().property = property;
+  const uint32_t index = valueCount_++;
+  if (index % kValueBlock == 0) valueBlocks_.push_back(std::make_unique<Val[]>(kValueBlock));
+  Val& v = V(index);
+  v.property = property;
   if (o->last == kNoValue)
     o->first = index;
   else
-    values_[o->last].next = index;
+    V(o->last).next = index;
   o->last = index;
-  return &values_.back();
+  return &v;
+}
+
+char* BentoWriter::Bytes(uint64_t offset) const {
+  return arenaBlocks_[offset >> kArenaBlockBits].get() + (offset & ((uint64_t{1} << kArenaBlockBits) - 1));
+}
+
+uint64_t BentoWriter::Allocate(uint32_t length) {
+  constexpr uint64_t kBlock = uint64_t{1} << kArenaBlockBits;
+  if (length <= arenaLimit_ - arenaEnd_) {
+    arenaEnd_ += length;
+    return arenaEnd_ - length;
+  }
+  const uint64_t offset = uint64_t{arenaBlocks_.size()} << kArenaBlockBits;
+  arenaBlocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max<uint64_t>(length, kBlock)));
+  // A block of its own is full at once: the next value starts another.
+  arenaEnd_ = length > kBlock ? offset + kBlock : offset + length;
+  arenaLimit_ = offset + kBlock;
+  return offset;
 }
 
 void BentoWriter::SetValue(uint32_t object, uint32_t property, uint32_t type,
                            std::string_view bytes, BentoRefs refs) {
   if (!Find(object)) return;
-  if (!bytes.empty() && bytes.data() >= arena_.data() && bytes.data() < arena_.data() + arena_.size()) {
-    // Bytes of another value would move as the arena grows.
-    const std::string copy(bytes);
-    SetValue(object, property, type, copy, refs);
-    return;
-  }
   Val* v = FindVal(object, property);
   if (!v) v = AddVal(object, property);
   v->type = type;
   v->refs = refs;
   const auto length = static_cast<uint32_t>(bytes.size());
+  // Bytes left behind by a move stay where they are, so `bytes` may be a
+  // view of this or another value.
   if (v->streamed || length > v->capacity) {
-    v->offset = arena_.size();
+    v->offset = Allocate(length);
     v->capacity = length;
-    arena_.insert(arena_.end(), bytes.begin(), bytes.end());
-  } else if (length > 0) {
-    std::memcpy(arena_.data() + v->offset, bytes.data(), length);
   }
+  if (length > 0) std::memmove(Bytes(v->offset), bytes.data(), length);
   v->streamed = false;
   v->length = length;
 }
@@ -139,7 +152,7 @@ std::optional<std::string_view> BentoWriter::Value(uint32_t object, uint32_t pro
   const Val* v = const_cast<BentoWriter*>(this)->FindVal(object, property);
   if (!v || v->streamed) return std::nullopt;
   if (type) *type = v->type;
-  return std::string_view(arena_.data() + v->offset, v->length);
+  return std::string_view(v->length ? Bytes(v->offset) : nullptr, v->length);
 }
 
 std::span<char> BentoWriter::GrowValue(uint32_t object, uint32_t property, size_t extra) {
@@ -147,22 +160,21 @@ std::span<char> BentoWriter::GrowValue(uint32_t object, uint32_t property, size_
   if (!v || v->streamed) return {};
   const auto length = static_cast<uint32_t>(v->length + extra);
   if (length > v->capacity) {
-    if (v->offset + v->capacity == arena_.size()) {
-      arena_.resize(v->offset + length);
+    if (v->capacity > 0 && v->offset + v->capacity == arenaEnd_ && length - v->capacity <= arenaLimit_ - arenaEnd_) {
+      arenaEnd_ += length - v->capacity;  // the last value: grown in place
       v->capacity = length;
     } else {
-      // Moved to the end with room to double, so that a list appended to
-      // one entry at a time is copied a few times, not at every entry.
+      // Moved with room to double, so that a list appended to one entry at
+      // a time is copied a few times, not at every entry.
       const uint32_t capacity = std::max(length, v->capacity * 2);
-      const uint64_t offset = arena_.size();
-      arena_.resize(offset + capacity);
-      std::memcpy(arena_.data() + offset, arena_.data() + v->offset, v->length);
+      const uint64_t offset = Allocate(capacity);
+      if (v->length) std::memcpy(Bytes(offset), Bytes(v->offset), v->length);
       v->offset = offset;
       v->capacity = capacity;
     }
   }
   v->length = length;
-  return {arena_.data() + v->offset, length};
+  return {Bytes(v->offset), length};
 }
 
 // --- streamed values ---------------------------------------------------------
@@ -239,10 +251,10 @@ BentoStatus BentoWriter::Close() {
 BentoStatus BentoWriter::WriteValues(std::vector<std::pair<uint32_t, uint32_t>>* recordings) {
   std::vector<uint32_t> keys;
   auto writeObject = [&](const Obj& o) -> BentoStatus {
-    for (uint32_t i = o.first; i != kNoValue; i = values_[i].next) {
-      Val& v = values_[i];
-      if (v.streamed) continue;
-      const char* bytes = arena_.data() + v.offset;
+    for (uint32_t i = o.first; i != kNoValue; i = V(i).next) {
+      Val& v = V(i);
+      if (v.streamed || v.length == 0) continue;
+      const char* bytes = Bytes(v.offset);
       if (v.length > 4) {
         v.offset = file_.Position();  // the arena bytes are not needed again
         if (BentoStatus s = file_.Write(bytes, v.length)) return s;
@@ -386,7 +398,7 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
     TocRow r{object, v.property, v.type, 0, false, {}, static_cast<uint32_t>(v.offset), v.length};
     if (!v.streamed && v.length <= 4) {
       r.immediate = true;
-      if (v.length) std::memcpy(r.imm, arena_.data() + v.offset, v.length);
+      if (v.length) std::memcpy(r.imm, Bytes(v.offset), v.length);
     }
     if (!v.streamed && form_ == BentoTocForm::kByteCoded && v.refs != BentoRefs::kNone &&
         v.length >= (v.refs == BentoRefs::kSingle ? 4u : 6u))
@@ -405,12 +417,12 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
   if (BentoStatus s = EmitRow(placeholder)) return s;
   uint64_t containerFieldAt = file_.Position() - segmentSize + (segmentSize == 24 ? 12 : 1);
   if (BentoStatus s = EmitRow(immediateRow(kTocObject, kPropDeleted, kTypeToc, 0))) return s;
-  for (uint32_t v = head_.first; v != kNoValue; v = values_[v].next)
-    if (BentoStatus s = EmitRow(valueRow(kTocObject, values_[v]))) return s;
+  for (uint32_t v = head_.first; v != kNoValue; v = V(v).next)
+    if (BentoStatus s = EmitRow(valueRow(kTocObject, V(v)))) return s;
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i].used) continue;
-    for (uint32_t v = objects_[i].first; v != kNoValue; v = values_[v].next)
-      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), values_[v]))) return s;
+    for (uint32_t v = objects_[i].first; v != kNoValue; v = V(v).next)
+      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), V(v)))) return s;
   }
   uint32_t recId = kFirstUserId + static_cast<uint32_t>(objects_.size());
   for (const auto& [offset, length] : recordings) {

@@ -9,10 +9,12 @@
 // objects of a byte-coded container.
 //
 // A file of many clips holds millions of small values, so the store is
-// compact: the bytes of all values in one arena, one fixed record per value
-// chained per object in the order of first setting, objects found by index.
+// compact: the bytes of all values in an arena of large blocks, one fixed
+// record per value chained per object in the order of first setting,
+// objects found by index. Blocks never move, so growth copies nothing.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -114,8 +116,12 @@ class BentoWriter {
 
   Obj* Find(uint32_t object);
   const Obj* Find(uint32_t object) const;
+  Val& V(uint32_t index) { return valueBlocks_[index / kValueBlock][index % kValueBlock]; }
   Val* FindVal(uint32_t object, uint32_t property);
   Val* AddVal(uint32_t object, uint32_t property);
+  char* Bytes(uint64_t offset) const;
+  // Room for `length` value bytes in the arena: their offset.
+  uint64_t Allocate(uint32_t length);
   uint32_t NameObject(std::string_view name, uint32_t nameProperty, NameIds* ids);
   void PutC32(uint8_t* p, uint32_t v) const;
   BentoStatus WriteValues(std::vector<std::pair<uint32_t, uint32_t>>* recordings);
@@ -131,8 +137,15 @@ class BentoWriter {
   uint32_t nextId_ = 0x10000;
   Obj head_;                 // object 1
   std::vector<Obj> objects_;  // by id - 0x10000
-  std::vector<Val> values_;
-  std::vector<char> arena_;  // the bytes of values held in memory
+  static constexpr uint32_t kValueBlock = 1 << 16;    // records
+  static constexpr uint32_t kArenaBlockBits = 20;     // 1 MiB of value bytes
+  std::vector<std::unique_ptr<Val[]>> valueBlocks_;
+  uint32_t valueCount_ = 0;
+  // Offsets in the arena are block << kArenaBlockBits | offset in block; a
+  // value longer than a block gets a block of its own.
+  std::vector<std::unique_ptr<char[]>> arenaBlocks_;
+  uint64_t arenaEnd_ = 0;  // the offset of the first free byte of the last block
+  uint64_t arenaLimit_ = 0;  // the end of the last block
   NameIds propertyIds_, typeIds_;
   std::unordered_map<uint32_t, std::string> names_;
 

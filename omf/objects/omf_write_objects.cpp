@@ -260,7 +260,7 @@ void OmfWriteFile::SetEditRateTree(uint32_t component, const omfRational_t& rate
   if (ClassOf(component) != "SEQU") return;
   auto v = bento_.Value(component, Prop(OMFI_SEQU_Components));
   if (!v) return;
-  // Setting the rates moves stored values, so the list is read first.
+  // A view of a value does not outlast the setting of others: read the list first.
   std::vector<uint32_t> children;
   for (size_t at = 2; at + 8 <= v->size(); at += 8) children.push_back(DecodeC32(v->data() + at));
   for (uint32_t child : children) SetEditRateTree(child, rate, depth + 1);
