@@ -188,7 +188,10 @@ class OmfWriteFile {
   void SetComponentLength(uint32_t object, int64_t length);
   void SetEditRate(uint32_t component, const omfRational_t& rate);
   void SetEditRateTree(uint32_t component, const omfRational_t& rate, int depth);
-  TrackRec* FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind);
+  const TrackRec* FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) const;
+  // A mob's tracks (none for other objects); the second makes the list when new.
+  const std::vector<TrackRec>& TracksOf(uint32_t mob) const;
+  std::vector<TrackRec>& MutableTracksOf(uint32_t mob);
   omfErr_t SetTrackLength(const TrackRec& track, int64_t length);
   void WriteHeaderLists();
   void WriteSummaries();
@@ -226,7 +229,9 @@ class OmfWriteFile {
     bool operator()(const omfUID_t& a, const omfUID_t& b) const { return a == b; }
   };
   std::unordered_map<omfUID_t, uint32_t, UIDHash, UIDEq> mobsById_;
-  std::unordered_map<uint32_t, std::vector<TrackRec>> tracks_;  // by mob
+  // Found by index, not hashed: every clip makes a master mob.
+  std::vector<uint32_t> trackListOf_;  // by object id - 0x10000: its list in trackLists_, 0 for none
+  std::vector<std::vector<TrackRec>> trackLists_ = std::vector<std::vector<TrackRec>>(1);
   std::unordered_map<uint32_t, int64_t> sequenceLengths_;       // by sequence
   std::unordered_map<uint32_t, FileMobRec> fileMobs_;           // by file mob
   std::unordered_map<uint32_t, uint32_t> attributes_;           // mob -> its (innermost) ATTR

@@ -149,10 +149,23 @@ omfErr_t OmfWriteFile::FindMob(const omfUID_t& id, omfMobObj_t* mob) {
 
 // --- tracks ----------------------------------------------------------------------
 
-OmfWriteFile::TrackRec* OmfWriteFile::FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) {
-  auto it = tracks_.find(mob);
-  if (it == tracks_.end()) return nullptr;
-  for (TrackRec& t : it->second) {
+const std::vector<OmfWriteFile::TrackRec>& OmfWriteFile::TracksOf(uint32_t mob) const {
+  const size_t at = mob - kBentoFirstUserId;
+  return mob >= kBentoFirstUserId && at < trackListOf_.size() ? trackLists_[trackListOf_[at]] : trackLists_[0];
+}
+
+std::vector<OmfWriteFile::TrackRec>& OmfWriteFile::MutableTracksOf(uint32_t mob) {
+  const size_t at = mob - kBentoFirstUserId;
+  if (at >= trackListOf_.size()) trackListOf_.resize(at + 1, 0);
+  if (trackListOf_[at] == 0) {
+    trackListOf_[at] = static_cast<uint32_t>(trackLists_.size());
+    trackLists_.emplace_back();
+  }
+  return trackLists_[trackListOf_[at]];
+}
+
+const OmfWriteFile::TrackRec* OmfWriteFile::FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) const {
+  for (const TrackRec& t : TracksOf(mob)) {
     // 1.x tracks are named by label within their track kind.
     if (is2x() ? t.trackID == trackID : (t.label == int32_t(trackID) && t.kind == kind)) return &t;
   }
@@ -189,8 +202,7 @@ omfErr_t OmfWriteFile::AppendTrack(omfMobObj_t mob, omfRational_t editRate, omfS
     t = NewObject("TRAK");
     PutInt(t, Prop(OMFI_TRAK_LabelNumber), "omfi:Short", trackID, 2);
     PutRef(t, Prop(OMFI_TRAK_TrackComponent), segment.id);
-    std::vector<TrackRec>& existing = tracks_[mob.id];
-    if (existing.empty()) PutRational(mob.id, Prop(OMFI_CPNT_EditRate), "omfi:ExactEditRate", editRate);
+    if (TracksOf(mob.id).empty()) PutRational(mob.id, Prop(OMFI_CPNT_EditRate), "omfi:ExactEditRate", editRate);
     SetEditRateTree(segment.id, editRate, 0);
   }
   AppendRef(mob.id, Prop(OMFI_MOBJ_Slots), t);
@@ -202,34 +214,30 @@ omfErr_t OmfWriteFile::AppendTrack(omfMobObj_t mob, omfRational_t editRate, omfS
   rec.label = static_cast<int16_t>(trackID);
   rec.kind = kind;
   rec.editRate = editRate;
-  tracks_[mob.id].push_back(rec);
+  MutableTracksOf(mob.id).push_back(rec);
   if (track) track->id = t;
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::NumTracks(omfMobObj_t mob, int32_t* count) {
   if (!IsA(mob.id, "MOBJ")) return OM_ERR_WRONG_CLASS;
-  auto it = tracks_.find(mob.id);
-  *count = it == tracks_.end() ? 0 : static_cast<int32_t>(it->second.size());
+  *count = static_cast<int32_t>(TracksOf(mob.id).size());
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::Tracks(omfMobObj_t mob, std::vector<uint32_t>* out) {
   out->clear();
   if (!IsA(mob.id, "MOBJ")) return OM_ERR_WRONG_CLASS;
-  auto it = tracks_.find(mob.id);
-  if (it != tracks_.end())
-    for (const TrackRec& t : it->second) out->push_back(t.object);
+  for (const TrackRec& t : TracksOf(mob.id)) out->push_back(t.object);
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::TrackInfo(omfMobObj_t mob, omfMSlotObj_t track, omfRational_t* editRate,
                                  std::string* name, omfPosition_t* origin, omfTrackID_t* trackID,
                                  omfSegObj_t* segment) {
-  auto it = tracks_.find(mob.id);
-  if (it == tracks_.end()) return OM_ERR_TRACK_NOT_FOUND;
-  for (size_t i = 0; i < it->second.size(); ++i) {
-    const TrackRec& t = it->second[i];
+  const std::vector<TrackRec>& tracks = TracksOf(mob.id);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TrackRec& t = tracks[i];
     if (t.object != track.id) continue;
     if (editRate) *editRate = t.editRate;
     if (origin) *origin = 0;
@@ -467,7 +475,7 @@ omfErr_t OmfWriteFile::DeleteObject(uint32_t object) {
   classTags_[object - kBentoFirstUserId] = 0;
   effects1x_.erase(object);
   sequenceLengths_.erase(object);
-  tracks_.erase(object);
+  if (!TracksOf(object).empty()) std::vector<TrackRec>().swap(MutableTracksOf(object));
   fileMobs_.erase(object);
   if (listed) {
     for (auto* list : {&mobs_, &primaryMobs_, &compositionMobs_, &sourceMobs_, &mediaData_, &definitions_})
