@@ -131,7 +131,8 @@ uint64_t BentoWriter::Allocate(uint32_t length) {
 
 void BentoWriter::SetValue(uint32_t object, uint32_t property, uint32_t type,
                            std::string_view bytes, BentoRefs refs) {
-  if (!Find(object)) return;
+  // Closing left the records naming file offsets, not arena bytes.
+  if (closed_ || !Find(object)) return;
   Val* v = FindVal(object, property);
   if (!v) v = AddVal(object, property);
   v->type = type;
@@ -149,14 +150,14 @@ void BentoWriter::SetValue(uint32_t object, uint32_t property, uint32_t type,
 }
 
 std::optional<std::string_view> BentoWriter::Value(uint32_t object, uint32_t property, uint32_t* type) const {
-  const Val* v = const_cast<BentoWriter*>(this)->FindVal(object, property);
+  const Val* v = closed_ ? nullptr : const_cast<BentoWriter*>(this)->FindVal(object, property);
   if (!v || v->streamed) return std::nullopt;
   if (type) *type = v->type;
   return std::string_view(v->length ? Bytes(v->offset) : nullptr, v->length);
 }
 
 std::span<char> BentoWriter::GrowValue(uint32_t object, uint32_t property, size_t extra) {
-  Val* v = FindVal(object, property);
+  Val* v = closed_ ? nullptr : FindVal(object, property);
   if (!v || v->streamed) return {};
   const auto length = static_cast<uint32_t>(v->length + extra);
   if (length > v->capacity) {
