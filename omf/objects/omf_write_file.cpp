@@ -255,25 +255,31 @@ uint32_t OmfWriteFile::NewObject(const char* tag) {
   return id;
 }
 
+uint32_t OmfWriteFile::TagOf(uint32_t object) const {
+  if (object == 1) return TagValue("HEAD");
+  if (object < kBentoFirstUserId || object - kBentoFirstUserId >= classTags_.size()) return 0;
+  return classTags_[object - kBentoFirstUserId];
+}
+
 std::string OmfWriteFile::ClassOf(uint32_t object) const {
-  if (object == 1) return "HEAD";
-  if (object < kBentoFirstUserId || object - kBentoFirstUserId >= classTags_.size()) return std::string();
-  uint32_t tag = classTags_[object - kBentoFirstUserId];
+  uint32_t tag = TagOf(object);
   return tag ? std::string(reinterpret_cast<const char*>(&tag), 4) : std::string();
 }
 
+// Tags are compared as numbers: several tests are made for every clip.
 bool OmfWriteFile::IsA(uint32_t object, const char* tag) const {
-  std::string cls = ClassOf(object);
-  if (cls.empty()) return false;
-  if (cls.compare(0, 4, tag, 4) == 0) return true;
-  std::string t(tag, 4);
+  const uint32_t cls = TagOf(object);
+  if (!cls) return false;
+  const uint32_t t = TagValue(tag);
+  auto is = [&](const char* c) { return cls == TagValue(c); };
+  auto asked = [&](const char* c) { return t == TagValue(c); };
+  if (cls == t) return true;
   // The few abstract classes the writing side tests for.
-  if (t == "MOBJ") return cls == "CMOB" || cls == "MMOB" || cls == "SMOB";
-  if (t == "MDFL") return cls == "WAVD" || cls == "AIFD" || cls == "SD2D";
-  if (t == "MDAT") return cls == "WAVE" || cls == "AIFC";
-  if (t == "CPNT" || t == "SEGM")
-    return cls == "SEQU" || cls == "SCLP" || cls == "FILL" || cls == "TCCP" || cls == "EFFE" ||
-           (t == "CPNT" && cls == "TRAN");
+  if (asked("MOBJ")) return is("CMOB") || is("MMOB") || is("SMOB");
+  if (asked("MDFL")) return is("WAVD") || is("AIFD") || is("SD2D");
+  if (asked("MDAT")) return is("WAVE") || is("AIFC");
+  if (asked("CPNT") || asked("SEGM"))
+    return is("SEQU") || is("SCLP") || is("FILL") || is("TCCP") || is("EFFE") || (asked("CPNT") && is("TRAN"));
   return false;
 }
 

@@ -16,6 +16,7 @@
 // in 32 bits fit them (OM_ERR_INT_OVERFLOW, 39).
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +156,13 @@ class OmfWriteFile {
     std::vector<uint8_t> scratch;  // samples turned into the media's byte order
   };
 
+  // The four tag bytes of a class as one number, and an object's (0 for none).
+  static uint32_t TagValue(const char* tag) {
+    uint32_t v;
+    std::memcpy(&v, tag, 4);
+    return v;
+  }
+  uint32_t TagOf(uint32_t object) const;
   uint32_t Prop(omfProperty_t number);
   uint32_t PropNamed(const char* name);
   uint32_t Type(const char* name);
