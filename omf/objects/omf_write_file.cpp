@@ -142,11 +142,11 @@ uint32_t OmfWriteFile::Prop(omfProperty_t number) {
 uint32_t OmfWriteFile::PropNamed(const char* name) { return bento_.PropertyId(name); }
 
 uint32_t OmfWriteFile::Type(const char* name) {
-  auto it = typeIds_.find(name);
-  if (it != typeIds_.end()) return it->second;
-  uint32_t id = bento_.TypeId(name);
-  typeIds_.emplace(name, id);
-  return id;
+  // Type names are literals: every value asks again with the same address,
+  // so a small table by address answers without hashing the name.
+  TypeSlot& slot = typeIds_[(reinterpret_cast<uintptr_t>(name) >> 3) % typeIds_.size()];
+  if (slot.name != name) slot = TypeSlot{name, bento_.TypeId(name)};
+  return slot.id;
 }
 
 void OmfWriteFile::Put(uint32_t object, uint32_t property, const char* type, std::string bytes,

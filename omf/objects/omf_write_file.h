@@ -15,6 +15,7 @@
 // existing ID (OM_ERR_DUPLICATE_TRACK, 138); numbers that a 1.x file stores
 // in 32 bits fit them (OM_ERR_INT_OVERFLOW, 39).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -220,7 +221,11 @@ class OmfWriteFile {
   static constexpr uint32_t kUnresolved = 0xFFFFFFFF;
   std::vector<uint32_t> propIndex_ = std::vector<uint32_t>(kIndexedProperties, kUnresolved);
   std::unordered_map<omfProperty_t, uint32_t> propIds_;  // numbers beyond the index
-  std::unordered_map<const char*, uint32_t> typeIds_;
+  struct TypeSlot {
+    const char* name = nullptr;
+    uint32_t id = 0;
+  };
+  std::array<TypeSlot, 64> typeIds_{};
   std::vector<uint32_t> classTags_;  // by id - 0x10000: the four tag bytes, 0 for none
 
   std::vector<uint32_t> mobs_, primaryMobs_, compositionMobs_, sourceMobs_, mediaData_,
