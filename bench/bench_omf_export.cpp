@@ -164,11 +164,13 @@ void BenchClips(const std::string& folder, bool omf2) {
   writer.omfVersion2 = omf2 ? 1 : 0;
   const std::string out = folder + "/clips.omf";
   const auto start = Clock::now();
+  const double cpu = CpuSeconds();
   const int32_t status = writer.Run(out);
   const double seconds = Seconds(start);
+  const double exportCpu = CpuSeconds() - cpu;
   std::printf("external media, OMF %s: 100000 clips on 24 tracks, 1000 media files: %.2f s, %.0f clips/s, "
-              "status %d, file %.1f MB, peak memory %.1f MB\n",
-              omf2 ? "2.x" : "1.x", seconds, 100000 / seconds, status,
+              "processor time %.2f s, status %d, file %.1f MB, peak memory %.1f MB\n",
+              omf2 ? "2.x" : "1.x", seconds, 100000 / seconds, exportCpu, status,
               std::filesystem::exists(out) ? std::filesystem::file_size(out) / 1e6 : 0.0, PeakMB());
   std::filesystem::remove(out);
   std::filesystem::remove_all(media);

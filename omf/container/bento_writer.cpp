@@ -41,8 +41,7 @@ void BentoWriter::PutC32(uint8_t* p, uint32_t v) const {
 
 uint32_t BentoWriter::NewObject() {
   uint32_t id = nextId_++;
-  objects_.emplace_back();
-  objects_.back().used = true;
+  objects_.push_back(Obj{kNoValue, kNoValue, true});
   return id;
 }
 
@@ -61,15 +60,12 @@ bool BentoWriter::HasObject(uint32_t object) const { return Find(object) != null
 
 void BentoWriter::RemoveObject(uint32_t object) {
   if (object == kTocObject) return;
-  if (Obj* o = Find(object)) {
-    o->used = false;
-    std::vector<Val>().swap(o->values);
-  }
+  // Its records and bytes stay in the store unused: removals are few.
+  if (Obj* o = Find(object)) *o = Obj{};
 }
 
-uint32_t BentoWriter::NameObject(std::string_view name, uint32_t nameProperty,
-                                 std::unordered_map<std::string, uint32_t>* ids) {
-  auto it = ids->find(std::string(name));
+uint32_t BentoWriter::NameObject(std::string_view name, uint32_t nameProperty, NameIds* ids) {
+  auto it = ids->find(name);
   if (it != ids->end()) return it->second;
   uint32_t id = NewObject();
   std::string bytes(name);
@@ -96,53 +92,90 @@ const std::string& BentoWriter::NameOf(uint32_t id) const {
 BentoWriter::Val* BentoWriter::FindVal(uint32_t object, uint32_t property) {
   Obj* o = Find(object);
   if (!o) return nullptr;
-  for (Val& v : o->values)
-    if (v.property == property) return &v;
+  for (uint32_t i = o->first; i != kNoValue; i = V(i).next)
+    if (V(i).property == property) return &V(i);
   return nullptr;
+}
+
+BentoWriter::Val* BentoWriter::AddVal(uint32_t object, uint32_t property) {
+  Obj* o = Find(object);
+  const uint32_t index = valueCount_++;
+  if (index % kValueBlock == 0) valueBlocks_.push_back(std::make_unique<Val[]>(kValueBlock));
+  Val& v = V(index);
+  v.property = property;
+  if (o->last == kNoValue)
+    o->first = index;
+  else
+    V(o->last).next = index;
+  o->last = index;
+  return &v;
+}
+
+char* BentoWriter::Bytes(uint64_t offset) const {
+  return arenaBlocks_[offset >> kArenaBlockBits].get() + (offset & ((uint64_t{1} << kArenaBlockBits) - 1));
+}
+
+uint64_t BentoWriter::Allocate(uint32_t length) {
+  constexpr uint64_t kBlock = uint64_t{1} << kArenaBlockBits;
+  if (length <= arenaLimit_ - arenaEnd_) {
+    arenaEnd_ += length;
+    return arenaEnd_ - length;
+  }
+  const uint64_t offset = uint64_t{arenaBlocks_.size()} << kArenaBlockBits;
+  arenaBlocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max<uint64_t>(length, kBlock)));
+  // A block of its own is full at once: the next value starts another.
+  arenaEnd_ = length > kBlock ? offset + kBlock : offset + length;
+  arenaLimit_ = offset + kBlock;
+  return offset;
 }
 
 void BentoWriter::SetValue(uint32_t object, uint32_t property, uint32_t type,
                            std::string_view bytes, BentoRefs refs) {
-  Obj* o = Find(object);
-  if (!o) return;
+  // Closing left the records naming file offsets, not arena bytes.
+  if (closed_ || !Find(object)) return;
   Val* v = FindVal(object, property);
-  if (!v) {
-    o->values.emplace_back();
-    v = &o->values.back();
-    v->property = property;
-  }
+  if (!v) v = AddVal(object, property);
   v->type = type;
   v->refs = refs;
+  const auto length = static_cast<uint32_t>(bytes.size());
+  // Bytes left behind by a move stay where they are, so `bytes` may be a
+  // view of this or another value.
+  if (v->streamed || length > v->capacity) {
+    v->offset = Allocate(length);
+    v->capacity = length;
+  }
+  if (length > 0) std::memmove(Bytes(v->offset), bytes.data(), length);
   v->streamed = false;
-  v->bytes.assign(bytes);
+  v->length = length;
 }
 
-std::string* BentoWriter::MutableValue(uint32_t object, uint32_t property, uint32_t* type) {
-  Val* v = FindVal(object, property);
-  if (!v || v->streamed) return nullptr;
+std::optional<std::string_view> BentoWriter::Value(uint32_t object, uint32_t property, uint32_t* type) const {
+  const Val* v = closed_ ? nullptr : const_cast<BentoWriter*>(this)->FindVal(object, property);
+  if (!v || v->streamed) return std::nullopt;
   if (type) *type = v->type;
-  return &v->bytes;
+  return std::string_view(v->length ? Bytes(v->offset) : nullptr, v->length);
 }
 
-const std::string* BentoWriter::Value(uint32_t object, uint32_t property, uint32_t* type) const {
-  return const_cast<BentoWriter*>(this)->MutableValue(object, property, type);
-}
-
-bool BentoWriter::RemoveValue(uint32_t object, uint32_t property) {
-  Obj* o = Find(object);
-  if (!o) return false;
-  auto it = std::find_if(o->values.begin(), o->values.end(),
-                         [&](const Val& v) { return v.property == property; });
-  if (it == o->values.end()) return false;
-  o->values.erase(it);
-  return true;
-}
-
-std::vector<uint32_t> BentoWriter::Properties(uint32_t object) const {
-  std::vector<uint32_t> out;
-  if (const Obj* o = Find(object))
-    for (const Val& v : o->values) out.push_back(v.property);
-  return out;
+std::span<char> BentoWriter::GrowValue(uint32_t object, uint32_t property, size_t extra) {
+  Val* v = closed_ ? nullptr : FindVal(object, property);
+  if (!v || v->streamed) return {};
+  const auto length = static_cast<uint32_t>(v->length + extra);
+  if (length > v->capacity) {
+    if (v->capacity > 0 && v->offset + v->capacity == arenaEnd_ && length - v->capacity <= arenaLimit_ - arenaEnd_) {
+      arenaEnd_ += length - v->capacity;  // the last value: grown in place
+      v->capacity = length;
+    } else {
+      // Moved with room to double, so that a list appended to one entry at
+      // a time is copied a few times, not at every entry.
+      const uint32_t capacity = std::max(length, v->capacity * 2);
+      const uint64_t offset = Allocate(capacity);
+      if (v->length) std::memcpy(Bytes(offset), Bytes(v->offset), v->length);
+      v->offset = offset;
+      v->capacity = capacity;
+    }
+  }
+  v->length = length;
+  return {Bytes(v->offset), length};
 }
 
 // --- streamed values ---------------------------------------------------------
@@ -171,18 +204,13 @@ BentoStatus BentoWriter::EndStream() {
   if (!streaming()) return BentoStatus::kWrongOrder;
   uint32_t object = streamObject_;
   streamObject_ = 0;
-  Obj* o = Find(object);
-  if (!o) return BentoStatus::kWrongOrder;
+  if (!Find(object)) return BentoStatus::kWrongOrder;
   Val* v = FindVal(object, streamProperty_);
-  if (!v) {
-    o->values.emplace_back();
-    v = &o->values.back();
-    v->property = streamProperty_;
-  }
+  if (!v) v = AddVal(object, streamProperty_);
   v->type = streamType_;
   v->refs = BentoRefs::kNone;
   v->streamed = true;
-  std::string().swap(v->bytes);
+  v->capacity = 0;
   // The size limit keeps every offset and length inside 32 bits.
   v->offset = static_cast<uint32_t>(streamStart_);
   v->length = static_cast<uint32_t>(file_.Position() - streamStart_);
@@ -222,25 +250,28 @@ BentoStatus BentoWriter::Close() {
 // Writes every value longer than 4 bytes into the data area, and in a
 // byte-coded container one recording object per reference value.
 BentoStatus BentoWriter::WriteValues(std::vector<std::pair<uint32_t, uint32_t>>* recordings) {
-  auto writeObject = [&](Obj& o) -> BentoStatus {
-    for (Val& v : o.values) {
-      if (v.streamed) continue;
-      if (v.bytes.size() > 4) {
-        v.offset = static_cast<uint32_t>(file_.Position());
-        if (BentoStatus s = file_.Write(v.bytes.data(), v.bytes.size())) return s;
+  std::vector<uint32_t> keys;
+  auto writeObject = [&](const Obj& o) -> BentoStatus {
+    for (uint32_t i = o.first; i != kNoValue; i = V(i).next) {
+      Val& v = V(i);
+      if (v.streamed || v.length == 0) continue;
+      const char* bytes = Bytes(v.offset);
+      if (v.length > 4) {
+        v.offset = file_.Position();  // the arena bytes are not needed again
+        if (BentoStatus s = file_.Write(bytes, v.length)) return s;
       }
       if (form_ != BentoTocForm::kByteCoded || v.refs == BentoRefs::kNone) continue;
       size_t first = v.refs == BentoRefs::kSingle ? 0 : 2;
-      std::vector<uint32_t> keys;
-      for (size_t i = first; i + 4 <= v.bytes.size(); i += 4) {
+      keys.clear();
+      for (size_t at = first; at + 4 <= v.length; at += 4) {
         uint32_t k;
-        std::memcpy(&k, v.bytes.data() + i, 4);  // raw bytes: compared, not decoded
+        std::memcpy(&k, bytes + at, 4);  // raw bytes: compared, not decoded
         keys.push_back(k);
       }
       if (keys.empty()) continue;  // nothing referenced, nothing to record
       std::sort(keys.begin(), keys.end());
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-      v.refList = nextId_++;
+      nextId_++;  // the recording object's id, counted again by WriteToc
       recordings->emplace_back(static_cast<uint32_t>(file_.Position()),
                                static_cast<uint32_t>(keys.size() * 8));
       for (uint32_t k : keys) {
@@ -259,7 +290,7 @@ BentoStatus BentoWriter::WriteValues(std::vector<std::pair<uint32_t, uint32_t>>*
     return BentoStatus::kOk;
   };
   if (BentoStatus s = writeObject(head_)) return s;
-  for (Obj& o : objects_)
+  for (const Obj& o : objects_)
     if (o.used)
       if (BentoStatus s = writeObject(o)) return s;
   return BentoStatus::kOk;
@@ -361,17 +392,18 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
     PutC32(r.imm, c32);
     return r;
   };
+  // Recording objects were counted in the order the rows are made: a value
+  // has one when it holds a whole key.
+  uint32_t nextRecording = kFirstUserId + static_cast<uint32_t>(objects_.size());
   auto valueRow = [&](uint32_t object, const Val& v) {
-    TocRow r{object, v.property, v.type, v.refList, false, {}, v.offset, 0};
-    if (v.streamed) {
-      r.length = v.length;
-    } else if (v.bytes.size() <= 4) {
+    TocRow r{object, v.property, v.type, 0, false, {}, static_cast<uint32_t>(v.offset), v.length};
+    if (!v.streamed && v.length <= 4) {
       r.immediate = true;
-      std::memcpy(r.imm, v.bytes.data(), v.bytes.size());
-      r.length = static_cast<uint32_t>(v.bytes.size());
-    } else {
-      r.length = static_cast<uint32_t>(v.bytes.size());
+      if (v.length) std::memcpy(r.imm, Bytes(v.offset), v.length);
     }
+    if (!v.streamed && form_ == BentoTocForm::kByteCoded && v.refs != BentoRefs::kNone &&
+        v.length >= (v.refs == BentoRefs::kSingle ? 4u : 6u))
+      r.refList = nextRecording++;
     return r;
   };
   // Object 1 opens with its container properties; 4 and 5 are patched once
@@ -386,12 +418,12 @@ BentoStatus BentoWriter::WriteToc(const std::vector<std::pair<uint32_t, uint32_t
   if (BentoStatus s = EmitRow(placeholder)) return s;
   uint64_t containerFieldAt = file_.Position() - segmentSize + (segmentSize == 24 ? 12 : 1);
   if (BentoStatus s = EmitRow(immediateRow(kTocObject, kPropDeleted, kTypeToc, 0))) return s;
-  for (const Val& v : head_.values)
-    if (BentoStatus s = EmitRow(valueRow(kTocObject, v))) return s;
+  for (uint32_t v = head_.first; v != kNoValue; v = V(v).next)
+    if (BentoStatus s = EmitRow(valueRow(kTocObject, V(v)))) return s;
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i].used) continue;
-    for (const Val& v : objects_[i].values)
-      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), v))) return s;
+    for (uint32_t v = objects_[i].first; v != kNoValue; v = V(v).next)
+      if (BentoStatus s = EmitRow(valueRow(kFirstUserId + static_cast<uint32_t>(i), V(v)))) return s;
   }
   uint32_t recId = kFirstUserId + static_cast<uint32_t>(objects_.size());
   for (const auto& [offset, length] : recordings) {

@@ -7,8 +7,16 @@
 // Ids come from one counter starting at 0x10000 in creation order: objects,
 // property and type name objects and, at Close, the reference-recording
 // objects of a byte-coded container.
+//
+// A file of many clips holds millions of small values, so the store is
+// compact: the bytes of all values in an arena of large blocks, one fixed
+// record per value chained per object in the order of first setting,
+// objects found by index. Blocks never move, so growth copies nothing.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,12 +61,14 @@ class BentoWriter {
   // order in which their properties were first set.
   void SetValue(uint32_t object, uint32_t property, uint32_t type, std::string_view bytes,
                 BentoRefs refs = BentoRefs::kNone);
-  // The bytes of a value held in memory, or null; type (optional) receives its type id.
-  std::string* MutableValue(uint32_t object, uint32_t property, uint32_t* type = nullptr);
-  const std::string* Value(uint32_t object, uint32_t property, uint32_t* type = nullptr) const;
-  bool RemoveValue(uint32_t object, uint32_t property);
-  // Property ids of an object's values, in order.
-  std::vector<uint32_t> Properties(uint32_t object) const;
+  // The bytes of a value held in memory, or nothing; type (optional)
+  // receives its type id. The view lasts until the next value is set.
+  std::optional<std::string_view> Value(uint32_t object, uint32_t property, uint32_t* type = nullptr) const;
+  // Lengthens a value held in memory by `extra` (> 0) bytes and answers all
+  // its bytes for the caller to fill in the new ones (empty when there is no
+  // such value); valid until the next value is set. Growing room is kept, so
+  // appending is cheap.
+  std::span<char> GrowValue(uint32_t object, uint32_t property, size_t extra);
   const std::string& NameOf(uint32_t id) const;
 
   // One value at a time is written straight into the file: begin, write
@@ -76,20 +86,27 @@ class BentoWriter {
   void Discard();
 
  private:
+  static constexpr uint32_t kNoValue = 0xFFFFFFFF;
   struct Val {
+    uint64_t offset = 0;  // in the arena; in the file once written (streamed or at Close)
     uint32_t property = 0;
     uint32_t type = 0;
+    uint32_t length = 0;
+    uint32_t capacity = 0;  // arena bytes reserved for it
+    uint32_t next = kNoValue;  // the object's next value
     BentoRefs refs = BentoRefs::kNone;
     bool streamed = false;
-    uint32_t offset = 0;   // file offset once written (streamed or at Close)
-    uint32_t length = 0;   // of a streamed value
-    uint32_t refList = 0;  // its recording object, assigned at Close
-    std::string bytes;    // a value held in memory
   };
   struct Obj {
+    uint32_t first = kNoValue, last = kNoValue;
     bool used = false;
-    std::vector<Val> values;
   };
+  // Name lookups by view, without making a string for each.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using NameIds = std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>>;
   struct TocRow {
     uint32_t object, property, type, refList;
     bool immediate;
@@ -99,9 +116,13 @@ class BentoWriter {
 
   Obj* Find(uint32_t object);
   const Obj* Find(uint32_t object) const;
+  Val& V(uint32_t index) { return valueBlocks_[index / kValueBlock][index % kValueBlock]; }
   Val* FindVal(uint32_t object, uint32_t property);
-  uint32_t NameObject(std::string_view name, uint32_t nameProperty,
-                      std::unordered_map<std::string, uint32_t>* ids);
+  Val* AddVal(uint32_t object, uint32_t property);
+  char* Bytes(uint64_t offset) const;
+  // Room for `length` value bytes in the arena: their offset.
+  uint64_t Allocate(uint32_t length);
+  uint32_t NameObject(std::string_view name, uint32_t nameProperty, NameIds* ids);
   void PutC32(uint8_t* p, uint32_t v) const;
   BentoStatus WriteValues(std::vector<std::pair<uint32_t, uint32_t>>* recordings);
   BentoStatus WriteToc(const std::vector<std::pair<uint32_t, uint32_t>>& recordings);
@@ -116,7 +137,16 @@ class BentoWriter {
   uint32_t nextId_ = 0x10000;
   Obj head_;                 // object 1
   std::vector<Obj> objects_;  // by id - 0x10000
-  std::unordered_map<std::string, uint32_t> propertyIds_, typeIds_;
+  static constexpr uint32_t kValueBlock = 1 << 16;    // records
+  static constexpr uint32_t kArenaBlockBits = 20;     // 1 MiB of value bytes
+  std::vector<std::unique_ptr<Val[]>> valueBlocks_;
+  uint32_t valueCount_ = 0;
+  // Offsets in the arena are block << kArenaBlockBits | offset in block; a
+  // value longer than a block gets a block of its own.
+  std::vector<std::unique_ptr<char[]>> arenaBlocks_;
+  uint64_t arenaEnd_ = 0;  // the offset of the first free byte of the last block
+  uint64_t arenaLimit_ = 0;  // the end of the last block
+  NameIds propertyIds_, typeIds_;
   std::unordered_map<uint32_t, std::string> names_;
 
   uint32_t streamObject_ = 0, streamProperty_ = 0, streamType_ = 0;

@@ -105,7 +105,7 @@ std::string OmfWriteFile::O64(uint64_t v) const {
   return omfBigEndian_ ? O32(hi) + O32(lo) : O32(lo) + O32(hi);
 }
 
-uint64_t OmfWriteFile::DecodeO(const std::string& b) const {
+uint64_t OmfWriteFile::DecodeO(std::string_view b) const {
   uint64_t v = 0;
   size_t n = std::min<size_t>(b.size(), 8);
   for (size_t i = 0; i < n; ++i) {
@@ -142,11 +142,11 @@ uint32_t OmfWriteFile::Prop(omfProperty_t number) {
 uint32_t OmfWriteFile::PropNamed(const char* name) { return bento_.PropertyId(name); }
 
 uint32_t OmfWriteFile::Type(const char* name) {
-  auto it = typeIds_.find(name);
-  if (it != typeIds_.end()) return it->second;
-  uint32_t id = bento_.TypeId(name);
-  typeIds_.emplace(name, id);
-  return id;
+  // Type names are literals: every value asks again with the same address,
+  // so a small table by address answers without hashing the name.
+  TypeSlot& slot = typeIds_[(reinterpret_cast<uintptr_t>(name) >> 3) % typeIds_.size()];
+  if (slot.name != name) slot = TypeSlot{name, bento_.TypeId(name)};
+  return slot.id;
 }
 
 void OmfWriteFile::Put(uint32_t object, uint32_t property, const char* type, std::string bytes,
@@ -193,15 +193,17 @@ void OmfWriteFile::PutRef(uint32_t object, uint32_t property, uint32_t target) {
 
 void OmfWriteFile::AppendRef(uint32_t object, uint32_t property, uint32_t target) {
   if (!property) return;
-  std::string* v = bento_.MutableValue(object, property);
-  if (!v) {
+  const size_t entry = is2x() ? 4 : 8;
+  std::span<char> v = bento_.GrowValue(object, property, entry);
+  if (v.empty()) {
     PutRefArray(object, property, {target});
     return;
   }
-  uint32_t count = static_cast<uint32_t>(DecodeO(v->substr(0, 2)));
-  v->replace(0, 2, O16(count + 1));
-  v->append(C32(target));
-  if (!is2x()) v->append(4, '\0');
+  uint32_t count = static_cast<uint32_t>(DecodeO(std::string_view(v.data(), 2)));
+  std::memcpy(v.data(), O16(count + 1).data(), 2);
+  char* end = v.data() + v.size() - entry;
+  std::memcpy(end, C32(target).data(), 4);
+  if (entry == 8) std::memset(end + 4, 0, 4);
 }
 
 void OmfWriteFile::PutRefArray(uint32_t object, uint32_t property,
@@ -253,25 +255,31 @@ uint32_t OmfWriteFile::NewObject(const char* tag) {
   return id;
 }
 
+uint32_t OmfWriteFile::TagOf(uint32_t object) const {
+  if (object == 1) return TagValue("HEAD");
+  if (object < kBentoFirstUserId || object - kBentoFirstUserId >= classTags_.size()) return 0;
+  return classTags_[object - kBentoFirstUserId];
+}
+
 std::string OmfWriteFile::ClassOf(uint32_t object) const {
-  if (object == 1) return "HEAD";
-  if (object < kBentoFirstUserId || object - kBentoFirstUserId >= classTags_.size()) return std::string();
-  uint32_t tag = classTags_[object - kBentoFirstUserId];
+  uint32_t tag = TagOf(object);
   return tag ? std::string(reinterpret_cast<const char*>(&tag), 4) : std::string();
 }
 
+// Tags are compared as numbers: several tests are made for every clip.
 bool OmfWriteFile::IsA(uint32_t object, const char* tag) const {
-  std::string cls = ClassOf(object);
-  if (cls.empty()) return false;
-  if (cls.compare(0, 4, tag, 4) == 0) return true;
-  std::string t(tag, 4);
+  const uint32_t cls = TagOf(object);
+  if (!cls) return false;
+  const uint32_t t = TagValue(tag);
+  auto is = [&](const char* c) { return cls == TagValue(c); };
+  auto asked = [&](const char* c) { return t == TagValue(c); };
+  if (cls == t) return true;
   // The few abstract classes the writing side tests for.
-  if (t == "MOBJ") return cls == "CMOB" || cls == "MMOB" || cls == "SMOB";
-  if (t == "MDFL") return cls == "WAVD" || cls == "AIFD" || cls == "SD2D";
-  if (t == "MDAT") return cls == "WAVE" || cls == "AIFC";
-  if (t == "CPNT" || t == "SEGM")
-    return cls == "SEQU" || cls == "SCLP" || cls == "FILL" || cls == "TCCP" || cls == "EFFE" ||
-           (t == "CPNT" && cls == "TRAN");
+  if (asked("MOBJ")) return is("CMOB") || is("MMOB") || is("SMOB");
+  if (asked("MDFL")) return is("WAVD") || is("AIFD") || is("SD2D");
+  if (asked("MDAT")) return is("WAVE") || is("AIFC");
+  if (asked("CPNT") || asked("SEGM"))
+    return is("SEQU") || is("SCLP") || is("FILL") || is("TCCP") || is("EFFE") || (asked("CPNT") && is("TRAN"));
   return false;
 }
 

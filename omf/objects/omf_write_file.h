@@ -15,9 +15,12 @@
 // existing ID (OM_ERR_DUPLICATE_TRACK, 138); numbers that a 1.x file stores
 // in 32 bits fit them (OM_ERR_INT_OVERFLOW, 39).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -154,6 +157,13 @@ class OmfWriteFile {
     std::vector<uint8_t> scratch;  // samples turned into the media's byte order
   };
 
+  // The four tag bytes of a class as one number, and an object's (0 for none).
+  static uint32_t TagValue(const char* tag) {
+    uint32_t v;
+    std::memcpy(&v, tag, 4);
+    return v;
+  }
+  uint32_t TagOf(uint32_t object) const;
   uint32_t Prop(omfProperty_t number);
   uint32_t PropNamed(const char* name);
   uint32_t Type(const char* name);
@@ -175,7 +185,7 @@ class OmfWriteFile {
   std::string O16(uint32_t v) const;
   std::string O32(uint32_t v) const;
   std::string O64(uint64_t v) const;
-  uint64_t DecodeO(const std::string& b) const;
+  uint64_t DecodeO(std::string_view b) const;
   uint32_t DecodeC32(const char* p) const;
 
   omfErr_t CheckLength(int64_t value) const;
@@ -187,7 +197,10 @@ class OmfWriteFile {
   void SetComponentLength(uint32_t object, int64_t length);
   void SetEditRate(uint32_t component, const omfRational_t& rate);
   void SetEditRateTree(uint32_t component, const omfRational_t& rate, int depth);
-  TrackRec* FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind);
+  const TrackRec* FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) const;
+  // A mob's tracks (none for other objects); the second makes the list when new.
+  const std::vector<TrackRec>& TracksOf(uint32_t mob) const;
+  std::vector<TrackRec>& MutableTracksOf(uint32_t mob);
   omfErr_t SetTrackLength(const TrackRec& track, int64_t length);
   void WriteHeaderLists();
   void WriteSummaries();
@@ -208,7 +221,11 @@ class OmfWriteFile {
   static constexpr uint32_t kUnresolved = 0xFFFFFFFF;
   std::vector<uint32_t> propIndex_ = std::vector<uint32_t>(kIndexedProperties, kUnresolved);
   std::unordered_map<omfProperty_t, uint32_t> propIds_;  // numbers beyond the index
-  std::unordered_map<const char*, uint32_t> typeIds_;
+  struct TypeSlot {
+    const char* name = nullptr;
+    uint32_t id = 0;
+  };
+  std::array<TypeSlot, 64> typeIds_{};
   std::vector<uint32_t> classTags_;  // by id - 0x10000: the four tag bytes, 0 for none
 
   std::vector<uint32_t> mobs_, primaryMobs_, compositionMobs_, sourceMobs_, mediaData_,
@@ -225,7 +242,9 @@ class OmfWriteFile {
     bool operator()(const omfUID_t& a, const omfUID_t& b) const { return a == b; }
   };
   std::unordered_map<omfUID_t, uint32_t, UIDHash, UIDEq> mobsById_;
-  std::unordered_map<uint32_t, std::vector<TrackRec>> tracks_;  // by mob
+  // Found by index, not hashed: every clip makes a master mob.
+  std::vector<uint32_t> trackListOf_;  // by object id - 0x10000: its list in trackLists_, 0 for none
+  std::vector<std::vector<TrackRec>> trackLists_ = std::vector<std::vector<TrackRec>>(1);
   std::unordered_map<uint32_t, int64_t> sequenceLengths_;       // by sequence
   std::unordered_map<uint32_t, FileMobRec> fileMobs_;           // by file mob
   std::unordered_map<uint32_t, uint32_t> attributes_;           // mob -> its (innermost) ATTR

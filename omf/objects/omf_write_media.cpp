@@ -95,9 +95,8 @@ void OmfWriteFile::WriteSummaries() {
       PutInt(rec.descriptor, Prop(OMFI_SD2D_BitsPerSample), t, rec.format.bitsPerSample, 4);
       continue;
     }
-    auto t = tracks_.find(mob);
-    if (!rec.hasMedia && t != tracks_.end() && !t->second.empty())
-      rec.format.channels = static_cast<uint32_t>(t->second.size());
+    const std::vector<TrackRec>& tracks = TracksOf(mob);
+    if (!rec.hasMedia && !tracks.empty()) rec.format.channels = static_cast<uint32_t>(tracks.size());
     Put(rec.descriptor, Prop(rec.kind == DescriptorKind::kWave ? OMFI_WAVD_Summary : OMFI_AIFD_Summary),
         bytesType, AudioSummary(rec.format));
   }
@@ -108,12 +107,10 @@ void OmfWriteFile::WriteGroupLengths() {
   if (is2x()) return;
   for (uint32_t m : mobs_) {
     int64_t longest = 0;
-    auto t = tracks_.find(m);
-    if (t != tracks_.end())
-      for (const TrackRec& r : t->second) {
-        omfLength_t l = 0;
-        if (Length(omfCpntObj_t{r.segment}, &l) == OM_ERR_NONE) longest = std::max(longest, l);
-      }
+    for (const TrackRec& r : TracksOf(m)) {
+      omfLength_t l = 0;
+      if (Length(omfCpntObj_t{r.segment}, &l) == OM_ERR_NONE) longest = std::max(longest, l);
+    }
     PutInt(m, Prop(OMFI_TRKG_GroupLength), "omfi:Long", std::min<int64_t>(longest, INT32_MAX), 4);
   }
 }
@@ -319,10 +316,10 @@ omfErr_t OmfWriteFile::EndAudioMedia() {
   PutLengthValue(m.descriptor, Prop(OMFI_MDFL_Length), static_cast<int64_t>(m.frames), false);
   FileMobRec& rec = fileMobs_[m.fileMob];
   int64_t units = ConvertFrames(m.frames, m.format.sampleRate, rec.editRate);
-  for (const TrackRec& t : tracks_[m.fileMob])
+  for (const TrackRec& t : TracksOf(m.fileMob))
     if (omfErr_t s = SetTrackLength(t, units)) return s;
   if (m.master) {
-    auto& masterTracks = tracks_[m.master];
+    const std::vector<TrackRec>& masterTracks = TracksOf(m.master);
     for (const TrackRec& t : masterTracks)
       if (t.trackID >= m.masterTrackID && t.trackID < m.masterTrackID + m.format.channels)
         if (omfErr_t s = SetTrackLength(t, units)) return s;

@@ -149,10 +149,23 @@ omfErr_t OmfWriteFile::FindMob(const omfUID_t& id, omfMobObj_t* mob) {
 
 // --- tracks ----------------------------------------------------------------------
 
-OmfWriteFile::TrackRec* OmfWriteFile::FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) {
-  auto it = tracks_.find(mob);
-  if (it == tracks_.end()) return nullptr;
-  for (TrackRec& t : it->second) {
+const std::vector<OmfWriteFile::TrackRec>& OmfWriteFile::TracksOf(uint32_t mob) const {
+  const size_t at = mob - kBentoFirstUserId;
+  return mob >= kBentoFirstUserId && at < trackListOf_.size() ? trackLists_[trackListOf_[at]] : trackLists_[0];
+}
+
+std::vector<OmfWriteFile::TrackRec>& OmfWriteFile::MutableTracksOf(uint32_t mob) {
+  const size_t at = mob - kBentoFirstUserId;
+  if (at >= trackListOf_.size()) trackListOf_.resize(at + 1, 0);
+  if (trackListOf_[at] == 0) {
+    trackListOf_[at] = static_cast<uint32_t>(trackLists_.size());
+    trackLists_.emplace_back();
+  }
+  return trackLists_[trackListOf_[at]];
+}
+
+const OmfWriteFile::TrackRec* OmfWriteFile::FindTrackRec(uint32_t mob, omfTrackID_t trackID, int16_t kind) const {
+  for (const TrackRec& t : TracksOf(mob)) {
     // 1.x tracks are named by label within their track kind.
     if (is2x() ? t.trackID == trackID : (t.label == int32_t(trackID) && t.kind == kind)) return &t;
   }
@@ -189,8 +202,7 @@ omfErr_t OmfWriteFile::AppendTrack(omfMobObj_t mob, omfRational_t editRate, omfS
     t = NewObject("TRAK");
     PutInt(t, Prop(OMFI_TRAK_LabelNumber), "omfi:Short", trackID, 2);
     PutRef(t, Prop(OMFI_TRAK_TrackComponent), segment.id);
-    std::vector<TrackRec>& existing = tracks_[mob.id];
-    if (existing.empty()) PutRational(mob.id, Prop(OMFI_CPNT_EditRate), "omfi:ExactEditRate", editRate);
+    if (TracksOf(mob.id).empty()) PutRational(mob.id, Prop(OMFI_CPNT_EditRate), "omfi:ExactEditRate", editRate);
     SetEditRateTree(segment.id, editRate, 0);
   }
   AppendRef(mob.id, Prop(OMFI_MOBJ_Slots), t);
@@ -202,34 +214,30 @@ omfErr_t OmfWriteFile::AppendTrack(omfMobObj_t mob, omfRational_t editRate, omfS
   rec.label = static_cast<int16_t>(trackID);
   rec.kind = kind;
   rec.editRate = editRate;
-  tracks_[mob.id].push_back(rec);
+  MutableTracksOf(mob.id).push_back(rec);
   if (track) track->id = t;
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::NumTracks(omfMobObj_t mob, int32_t* count) {
   if (!IsA(mob.id, "MOBJ")) return OM_ERR_WRONG_CLASS;
-  auto it = tracks_.find(mob.id);
-  *count = it == tracks_.end() ? 0 : static_cast<int32_t>(it->second.size());
+  *count = static_cast<int32_t>(TracksOf(mob.id).size());
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::Tracks(omfMobObj_t mob, std::vector<uint32_t>* out) {
   out->clear();
   if (!IsA(mob.id, "MOBJ")) return OM_ERR_WRONG_CLASS;
-  auto it = tracks_.find(mob.id);
-  if (it != tracks_.end())
-    for (const TrackRec& t : it->second) out->push_back(t.object);
+  for (const TrackRec& t : TracksOf(mob.id)) out->push_back(t.object);
   return OM_ERR_NONE;
 }
 
 omfErr_t OmfWriteFile::TrackInfo(omfMobObj_t mob, omfMSlotObj_t track, omfRational_t* editRate,
                                  std::string* name, omfPosition_t* origin, omfTrackID_t* trackID,
                                  omfSegObj_t* segment) {
-  auto it = tracks_.find(mob.id);
-  if (it == tracks_.end()) return OM_ERR_TRACK_NOT_FOUND;
-  for (size_t i = 0; i < it->second.size(); ++i) {
-    const TrackRec& t = it->second[i];
+  const std::vector<TrackRec>& tracks = TracksOf(mob.id);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TrackRec& t = tracks[i];
     if (t.object != track.id) continue;
     if (editRate) *editRate = t.editRate;
     if (origin) *origin = 0;
@@ -239,8 +247,8 @@ omfErr_t OmfWriteFile::TrackInfo(omfMobObj_t mob, omfMSlotObj_t track, omfRation
     if (name) name->clear();
     uint32_t desc = 0;
     if (is2x() && ReadObjRef(t.object, OMFI_MSLT_TrackDesc, &desc) == OM_ERR_NONE) {
-      if (const std::string* v = bento_.Value(desc, Prop(OMFI_TRKD_TrackName)); v && name)
-        name->assign(v->c_str());
+      if (auto v = bento_.Value(desc, Prop(OMFI_TRKD_TrackName)); v && name)
+        name->assign(v->substr(0, v->find('\0')));
       if (origin) ReadInteger(desc, OMFI_TRKD_Origin, origin);
     }
     return OM_ERR_NONE;
@@ -258,10 +266,12 @@ void OmfWriteFile::SetEditRateTree(uint32_t component, const omfRational_t& rate
   if (depth > kMaxDepth) return;
   SetEditRate(component, rate);
   if (ClassOf(component) != "SEQU") return;
-  const std::string* v = bento_.Value(component, Prop(OMFI_SEQU_Components));
+  auto v = bento_.Value(component, Prop(OMFI_SEQU_Components));
   if (!v) return;
-  for (size_t at = 2; at + 8 <= v->size(); at += 8)
-    SetEditRateTree(DecodeC32(v->data() + at), rate, depth + 1);
+  // A view of a value does not outlast the setting of others: read the list first.
+  std::vector<uint32_t> children;
+  for (size_t at = 2; at + 8 <= v->size(); at += 8) children.push_back(DecodeC32(v->data() + at));
+  for (uint32_t child : children) SetEditRateTree(child, rate, depth + 1);
 }
 
 // --- components --------------------------------------------------------------------
@@ -297,7 +307,7 @@ omfErr_t OmfWriteFile::AppendToSequence(omfSegObj_t sequence, omfCpntObj_t compo
   it->second = total;
   AppendRef(sequence.id, Prop(OMFI_SEQU_Components), component.id);
   if (!is2x()) {
-    const std::string* rate = bento_.Value(sequence.id, Prop(OMFI_CPNT_EditRate));
+    auto rate = bento_.Value(sequence.id, Prop(OMFI_CPNT_EditRate));
     if (rate && rate->size() == 8) {
       omfRational_t r{int32_t(DecodeO(rate->substr(0, 4))), int32_t(DecodeO(rate->substr(4, 4)))};
       SetEditRateTree(component.id, r, 0);
@@ -376,10 +386,10 @@ bool OmfWriteFile::IsValidTransitionEffect(omfEffObj_t effect) {
   if (ClassOf(effect.id) != "EFFE") return false;
   uint32_t def = 0;
   if (ReadObjRef(effect.id, OMFI_EFFE_EffectKind, &def)) return false;
-  const std::string* id = bento_.Value(def, Prop(OMFI_EDEF_EffectID));
+  auto id = bento_.Value(def, Prop(OMFI_EDEF_EffectID));
   if (!id) return false;
   for (const char* t : kTransitionEffects)
-    if (std::string(id->c_str()) == t) return true;
+    if (id->substr(0, id->find('\0')) == t) return true;
   return false;
 }
 
@@ -465,7 +475,7 @@ omfErr_t OmfWriteFile::DeleteObject(uint32_t object) {
   classTags_[object - kBentoFirstUserId] = 0;
   effects1x_.erase(object);
   sequenceLengths_.erase(object);
-  tracks_.erase(object);
+  if (!TracksOf(object).empty()) std::vector<TrackRec>().swap(MutableTracksOf(object));
   fileMobs_.erase(object);
   if (listed) {
     for (auto* list : {&mobs_, &primaryMobs_, &compositionMobs_, &sourceMobs_, &mediaData_, &definitions_})
@@ -496,7 +506,7 @@ omfErr_t OmfWriteFile::WriteInteger(uint32_t object, omfProperty_t property, int
   if (!p) return OM_ERR_NOT_IMPLEMENTED;
   // A property written before keeps its type when the width agrees.
   uint32_t type = 0;
-  const std::string* old = bento_.Value(object, p, &type);
+  auto old = bento_.Value(object, p, &type);
   if (old && old->size() == size_t(size)) {
     bento_.SetValue(object, p, type, size == 2 ? O16(uint32_t(value)) : O32(uint32_t(value)));
     return OM_ERR_NONE;
@@ -521,7 +531,7 @@ omfErr_t OmfWriteFile::ReadInteger(uint32_t object, omfProperty_t property, int6
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
   uint32_t type = 0;
-  const std::string* v = p ? bento_.Value(object, p, &type) : nullptr;
+  auto v = p ? bento_.Value(object, p, &type) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   size_t n = v->size();
   if (n != 1 && n != 2 && n != 4 && n != 8) return OM_ERR_BAD_VALUE;
@@ -537,7 +547,7 @@ omfErr_t OmfWriteFile::ReadInteger(uint32_t object, omfProperty_t property, int6
 omfErr_t OmfWriteFile::ReadUID(uint32_t object, omfProperty_t property, omfUID_t* value) {
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
-  const std::string* v = p ? bento_.Value(object, p) : nullptr;
+  auto v = p ? bento_.Value(object, p) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   if (v->size() != 12) return OM_ERR_BAD_VALUE;
   value->prefix = static_cast<int32_t>(DecodeO(v->substr(0, 4)));
@@ -549,7 +559,7 @@ omfErr_t OmfWriteFile::ReadUID(uint32_t object, omfProperty_t property, omfUID_t
 omfErr_t OmfWriteFile::ReadObjRef(uint32_t object, omfProperty_t property, uint32_t* value) {
   if (!bento_.HasObject(object)) return OM_ERR_BAD_OBJECT;
   uint32_t p = Prop(property);
-  const std::string* v = p ? bento_.Value(object, p) : nullptr;
+  auto v = p ? bento_.Value(object, p) : std::nullopt;
   if (!v) return OM_ERR_PROP_NOT_PRESENT;
   if (v->size() != 4 && v->size() != 8) return OM_ERR_BAD_TYPE;
   *value = DecodeC32(v->data());
