@@ -1,13 +1,15 @@
 // libFuzzer target over the ADL reader and writer: each input is read as an
-// ADL file into a fresh Project and SourceList; what was read is written
-// back, read again and written again, and the two written files must agree.
+// ADL file into a fresh Project; what was read is written as an import
+// writes it (sources built from the clips) and read again, and must come
+// back with the same rates and clips. Two things are not compared: the
+// source channel (an import's ADL plays each file from its first channel)
+// and one sample of rounding (timecode at 29.97 fps keeps positions only to
+// within a sample, as older files were written).
 // Built with the other targets by `make fuzz` (fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "adl/adl_reader.h"
 #include "adl/adl_writer.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-// Clock, GUID and version fixed, so that equal projects give equal bytes.
+// Clock, GUID and version fixed: nothing of the run's own enters the file.
 const tovak::AdlWriterEnvironment& FixedEnvironment() {
   static const tovak::AdlWriterEnvironment environment{
       [] { return tovak::UtcTime{2026, 1, 2, 3, 4, 5}; },
@@ -30,19 +32,55 @@ const tovak::AdlWriterEnvironment& FixedEnvironment() {
   return environment;
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// What a round trip must keep.
+struct Clip {
+  uint16_t track = 0;
+  std::string name;
+  uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
 
-// Reads `path` and writes what was read to `written`; false when either fails.
-bool ReadAndWrite(const std::string& path, const std::string& written) {
+  bool Matches(const Clip& other) const {
+    if (track != other.track || name != other.name) return false;
+    for (int i = 0; i < 5; ++i)
+      if ((positions[i] > other.positions[i] ? positions[i] - other.positions[i]
+                                             : other.positions[i] - positions[i]) > 1)
+        return false;
+    return true;
+  }
+};
+
+struct Shape {
+  uint32_t frameRate = 0, sampleRate = 0;
+  std::vector<Clip> clips;
+
+  bool Matches(const Shape& other) const {
+    if (frameRate != other.frameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size())
+      return false;
+    for (size_t i = 0; i < clips.size(); ++i)
+      if (!clips[i].Matches(other.clips[i])) return false;
+    return true;
+  }
+};
+
+// Reads `path`, notes its shape and writes what was read to `written`;
+// false when either fails.
+bool ReadAndWrite(const std::string& path, const std::string& written, Shape& shape) {
   tovak::Project project;
   tovak::InitProject(project);
   tovak::SetSampleRateCode(project, tovak::kSampleRate48000);
   tovak::SourceList sources;
-  const bool ok = tovak::ReadAdl(path, project, sources) == 0 &&
-                  tovak::WriteAdl(written, project, sources, FixedEnvironment()) == 0;
+  bool ok = tovak::ReadAdl(path, project, sources) == 0;
+  if (ok) {
+    shape.frameRate = tovak::GetFrameRateCode(project);
+    shape.sampleRate = tovak::GetSampleRateCode(project);
+    for (uint32_t track = 0; track < tovak::GetTrackCount(project) && track <= UINT16_MAX; ++track)
+      if (const auto* events = tovak::GetTrackEvents(project, static_cast<uint16_t>(track)))
+        for (const auto& e : *events)
+          shape.clips.push_back(
+              Clip{e->track, e->name, {e->destination, e->length, e->sourceOffset, e->fadeInLength, e->fadeOutLength}});
+    tovak::SourceList imported;
+    tovak::BuildFromEvents(imported, project);
+    ok = tovak::WriteAdl(written, project, imported, FixedEnvironment()) == 0;
+  }
   tovak::ResetProject(project);
   return ok;
 }
@@ -54,10 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = tovak::fuzz::WriteInput(data, size, ".adl");
   if (input.empty()) return 0;
   const std::string first = input + ".1.adl", second = input + ".2.adl";
-  if (ReadAndWrite(input, first)) {
-    // Our own file must read back and come out the same.
-    if (!ReadAndWrite(first, second) || FileBytes(first) != FileBytes(second)) {
-      std::fprintf(stderr, "ADL round trip differs: %s then %s\n", first.c_str(), second.c_str());
+  Shape read, reread;
+  if (ReadAndWrite(input, first, read)) {
+    // Our own file must read back to what it was written from.
+    if (!ReadAndWrite(first, second, reread) || !read.Matches(reread)) {
+      std::fprintf(stderr, "ADL round trip differs: %s\n", first.c_str());
       __builtin_trap();
     }
   }

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       container.TypeName(value.type);
       // The first and the last bytes: a value may claim far more than the file holds.
       const size_t head = value.length < buffer.size() ? static_cast<size_t>(value.length) : buffer.size();
-      container.ReadValue(value, 0, buffer.data(), head);
-      if (value.length > head) container.ReadValue(value, value.length - head, buffer.data(), head);
+      if (!container.ReadValue(value, 0, buffer.data(), head) && value.length > head)
+        (void)container.ReadValue(value, value.length - head, buffer.data(), head);
     }
   }
   container.PropertyId("OMFI:HEAD:Mobs");

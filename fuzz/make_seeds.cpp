@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adl/adl_writer.h"
+#include "model/source_list.h"
 #include "omf_import/import_fixture.h"
 #include "omf_import/omf_importer.h"
 #include "time/sample_rate.h"
@@ -32,6 +33,7 @@ bool MakeOmf(const fs::path& path, omfFileRev_t revision, bool embedded, const f
   b.Clip(second, source, 1, 50, 400);
   b.Timecode(composition, 3, "01:00:00:00", 25);
   b.Close();
+  if (!b.ok()) std::fprintf(stderr, "make_seeds: %s could not be written\n", path.c_str());
   return b.ok();
 }
 
@@ -81,10 +83,14 @@ int main(int argc, char** argv) {
 
   // The ADL our writer makes of an import; the media it names are the seeds'.
   tovak::test::ImportRun run;
-  if (run.Run((root / "omf" / "embedded_2x.omf").string()) == 0)
-    ok = tovak::WriteAdl((root / "adl" / "import.adl").string(), run.project, run.sources) == 0 && ok;
-  else
+  const fs::path adl = root / "adl" / "import.adl";
+  // As the plug-in does after an import: the sources from the clips.
+  const bool imported = run.Run((root / "omf" / "external_2x.omf").string()) == 0;
+  if (imported) tovak::BuildFromEvents(run.sources, run.project);
+  if (!imported ||
+      tovak::WriteAdl(adl.string(), run.project, run.sources) != 0) {
+    std::fprintf(stderr, "make_seeds: %s could not be written\n", adl.c_str());
     ok = false;
-  if (!ok) std::fprintf(stderr, "make_seeds: a seed could not be written\n");
+  }
   return ok ? 0 : 1;
 }
