@@ -181,7 +181,9 @@ TEST_F(PluginFaults, HostReadFailuresEndTheExportAndKeepOrRemoveTheFile) {
       EXPECT_EQ(Export(target), TOVAK_POLL_FAILED);
       EXPECT_EQ(LastMessage(), ExportFailureText(kStatusHostAudioFailed));
       EXPECT_EQ(std::filesystem::exists(target), older);
-      if (older) EXPECT_EQ(ReadFileBytes(target).size(), 5u);
+      if (older) {
+        EXPECT_EQ(ReadFileBytes(target).size(), 5u);
+      }
       EXPECT_EQ(EntriesIn(dir.path()), older ? 3u : 2u);
     }
   }
@@ -211,6 +213,9 @@ TEST_F(PluginFaults, HostAbortAtEveryCallOfAStallingHostEndsTheExportAsAborted) 
 }
 
 TEST_F(PluginFaults, CancelAtEveryProgressLookOfAnExportLeavesNoFile) {
+  // With the media embedded the export has one progress window, which the
+  // scripted Cancel reaches.
+  plugin->ApplyOptionSwitches(TOVAK_SWITCH_EMBED);
   WriteExportAdl(adl, media, 5);
   int cancelled = 0;
   for (int pumps = 1;; ++pumps) {
@@ -336,9 +341,8 @@ TEST_F(PluginFaults, FullDiskDuringAnExportFailsAndLeavesNothing) {
   }
 }
 
-// Makes `folder` and what is in it this process's no longer: when the tests
-// run as root, the child drops to an unprivileged user so that a file
-// without read permission really cannot be read.
+// Takes the read permission from `file`. Root reads it anyway, so a child
+// running as root hands `folder` to an unprivileged user and becomes it.
 bool LoseReadPermission(const std::filesystem::path& folder, const std::filesystem::path& file) {
   std::filesystem::permissions(file, std::filesystem::perms::none);
   if (geteuid() != 0) return true;
@@ -350,7 +354,7 @@ bool LoseReadPermission(const std::filesystem::path& folder, const std::filesyst
   return chown(folder.c_str(), kNobody, kNobody) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
-TEST_F(PluginFaults, UnreadableMediaFile) {
+TEST_F(PluginFaults, UnreadableMediaFileFailsImportAndEmbeddingAndIsOnlyNamedByAReference) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::filesystem::path omf = dir / "in.omf";
   {
@@ -360,25 +364,37 @@ TEST_F(PluginFaults, UnreadableMediaFile) {
     b.Close();
     ASSERT_TRUE(b.ok());
   }
+  WriteFileText(target, "older");
   EXPECT_EXIT(
       {
         ChildChecks checks;
         checks.Check(LoseReadPermission(dir.path(), media), "could not give up the permission to read");
-        // Import: the clip's media cannot be read.
-        const uint32_t imported = plugin->Import(omf.c_str(), nullptr);
-        std::fprintf(stderr, "import %u: %s\n", imported, LastMessage().c_str());
-        // Export with the media embedded through the host stand-in.
+        // The import needs the file's audio facts: it fails naming the file,
+        // and the host's ADL is left as it was.
+        const std::string adlBefore = "older ADL";
+        WriteFileText(adl, adlBefore);
+        checks.Check(plugin->Import(omf.c_str(), nullptr) == TOVAK_IMPORT_FAILED, "the import did not fail");
+        checks.Check(LastMessage() == "Failed to import OMF file: \n[A clip or its media could not be used: the media "
+                                      "file \"" + media.string() +
+                                          "\" is not a WAVE or AIFF file that can be read (status 32)]",
+                     "import message: " + LastMessage());
+        checks.Check(ReadFileBytes(adl).size() == adlBefore.size(), "the ADL changed");
+        // Embedding through the host stand-in, which cannot read it either.
+        WriteExportAdl(adl, media, 3);
         plugin->ApplyOptionSwitches(TOVAK_SWITCH_EMBED);
         host::HostAudioServer server;
         server.AddSource(0, media.string());
         server.Install(*plugin);
-        const uint32_t embedded = Export(target);
-        std::fprintf(stderr, "embed %u: %s\n", embedded, LastMessage().c_str());
-        // Export naming the media file.
+        checks.Check(Export(target) == TOVAK_POLL_FAILED, "embedding did not fail");
+        checks.Check(LastMessage() == ExportFailureText(kStatusHostAudioFailed) + "\nThe host delivered 0 frames of " +
+                                          media.string() + ", fewer than the clip \"\" plays.",
+                     "embedding message: " + LastMessage());
+        checks.Check(ReadFileBytes(target).size() == 5, "the older file changed");
+        // An OMF file naming its media only refers to the file: the export
+        // does not read it, and succeeds.
         plugin->ApplyOptionSwitches(TOVAK_SWITCH_EXTERNAL);
-        const uint32_t external = Export(target);
-        std::fprintf(stderr, "external %u: %s\n", external, LastMessage().c_str());
-        checks.Check(false, "observe");
+        checks.Check(Export(target) == TOVAK_POLL_IDLE, "the export naming the file failed: " + LastMessage());
+        checks.Check(EntriesIn(dir.path()) == 4u, "a temporary file was left");
         checks.Exit();
       },
       ::testing::ExitedWithCode(0), "");
