@@ -125,7 +125,7 @@ int32_t OmfWriter::AppendClip(Source& source, Event& event) {
   if (embedMedia == 1) {
     // The embedded media hold what the host delivered; a clip beyond it
     // would play audio that is not in the file.
-    if (event.sourceOffset + event.length > source.length)
+    if (event.length > source.length || event.sourceOffset > source.length - event.length)
       return WithDetail(kStatusHostAudioFailed, "The host delivered " + std::to_string(source.length) +
                                                     " frames of " + source.path + ", fewer than the clip \"" +
                                                     event.name + "\" plays.");
