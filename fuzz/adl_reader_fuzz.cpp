@@ -16,6 +16,7 @@
 #include "fuzz_input.h"
 #include "model/project.h"
 #include "model/source_list.h"
+#include "time/frame_rate.h"
 #include "time/sample_rate.h"
 
 namespace {
@@ -53,8 +54,12 @@ struct Shape {
   std::vector<Clip> clips;
 
   bool Matches(const Shape& other) const {
-    if (frameRate != other.frameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size())
-      return false;
+    // Without clips the rate travels only as SEQ_FRAME_RATE, a nominal
+    // rate: 29.97 fps and 30 fps differ only in their timecode.
+    const bool sameRate = clips.empty() ? tovak::NominalFramesPerSecond(frameRate) ==
+                                              tovak::NominalFramesPerSecond(other.frameRate)
+                                        : frameRate == other.frameRate;
+    if (!sameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size()) return false;
     for (size_t i = 0; i < clips.size(); ++i)
       if (!clips[i].Matches(other.clips[i])) return false;
     return true;

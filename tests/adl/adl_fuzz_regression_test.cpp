@@ -55,5 +55,33 @@ TEST(AdlFuzzRegression, EntriesWithoutSourcesWrittenAndReadAgainKeepTheirRate) {
   ResetProject(again);
 }
 
+// A keyword broken by NUL bytes drops the entry and SEQ_SAMPLE_RATE, so the
+// rate comes from the timecode of the (Cut) line alone: 29.97 fps. Written
+// without entries, only its nominal rate, 30, can come back.
+TEST(AdlFuzzRegression, RateFromTimecodeOfAFileWhoseEntryIsBrokenComesBackNominal) {
+  ScriptedUiScope scope;
+  TempDir dir;
+  const std::string written = (dir / "written.adl").string();
+  Project project;
+  InitProject(project);
+  SourceList sources;
+  ASSERT_EQ(ReadAdl(std::string(TOVAK_SOURCE_DIR) + "/tests/adl/data/fuzz_rate_from_timecode_without_entries.adl",
+                    project, sources),
+            0);
+  EXPECT_EQ(GetFrameRateCode(project), kFrameRate2997);
+  EXPECT_EQ(GetTrackCount(project), 0u);
+  SourceList imported;
+  BuildFromEvents(imported, project);
+  ASSERT_EQ(WriteAdl(written, project, imported), 0);
+  ResetProject(project);
+
+  Project again;
+  InitProject(again);
+  SourceList againSources;
+  ASSERT_EQ(ReadAdl(written, again, againSources), 0);
+  EXPECT_EQ(NominalFramesPerSecond(GetFrameRateCode(again)), 30u);
+  ResetProject(again);
+}
+
 }  // namespace
 }  // namespace tovak::test
