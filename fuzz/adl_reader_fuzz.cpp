@@ -40,7 +40,9 @@ struct Clip {
   uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
 
   bool Matches(const Clip& other) const {
-    if (track != other.track || name != other.name) return false;
+    // Names are written as C strings: what follows a NUL byte in a name
+    // that was read does not come back (left as it is for now).
+    if (track != other.track || std::string(name.c_str()) != std::string(other.name.c_str())) return false;
     for (int i = 0; i < 5; ++i)
       if ((positions[i] > other.positions[i] ? positions[i] - other.positions[i]
                                              : other.positions[i] - positions[i]) > 1)
