@@ -1,10 +1,11 @@
 // libFuzzer target over the ADL reader and writer: each input is read as an
 // ADL file into a fresh Project; what was read is written as an import
 // writes it (sources built from the clips) and read again, and must come
-// back with the same rates and clips. Two things are not compared: the
-// source channel (an import's ADL plays each file from its first channel)
-// and one sample of rounding (timecode at 29.97 fps keeps positions only to
-// within a sample, as older files were written).
+// back with the same rates and clips. Not compared: the source channel (an
+// import's ADL plays each file from its first channel), one sample of
+// rounding (timecode at 29.97 fps keeps positions only to within a sample,
+// as older files were written) and whole days (timecode holds one day; the
+// reader takes hours past 23, the writer folds them into the day).
 // Built with the other targets by `make fuzz` (fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdio>
@@ -39,14 +40,18 @@ struct Clip {
   std::string name;
   uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
 
-  bool Matches(const Clip& other) const {
+  // Timecode holds one day (`day` samples, 0 when not known): positions
+  // are compared within it.
+  bool Matches(const Clip& other, uint64_t day) const {
     // Names are written as C strings: what follows a NUL byte in a name
     // that was read does not come back (left as it is for now).
     if (track != other.track || std::string(name.c_str()) != std::string(other.name.c_str())) return false;
-    for (int i = 0; i < 5; ++i)
-      if ((positions[i] > other.positions[i] ? positions[i] - other.positions[i]
-                                             : other.positions[i] - positions[i]) > 1)
-        return false;
+    for (int i = 0; i < 5; ++i) {
+      const uint64_t a = day ? positions[i] % day : positions[i];
+      const uint64_t b = day ? other.positions[i] % day : other.positions[i];
+      const uint64_t apart = a > b ? a - b : b - a;
+      if (apart > 1 && (day == 0 || apart < day - 1)) return false;
+    }
     return true;
   }
 };
@@ -63,7 +68,7 @@ struct Shape {
                                         : frameRate == other.frameRate;
     if (!sameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size()) return false;
     for (size_t i = 0; i < clips.size(); ++i)
-      if (!clips[i].Matches(other.clips[i])) return false;
+      if (!clips[i].Matches(other.clips[i], tovak::SamplesPerTimecodeDay(frameRate, sampleRate))) return false;
     return true;
   }
 };
