@@ -1,10 +1,15 @@
 # Thin wrapper over CMake: `make example` and `make test` are all a newcomer needs.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := g++ cmake make libgtest-dev libsndfile1-dev nlohmann-json3-dev
+# Only `make fuzz` needs these (libFuzzer comes with clang's runtime).
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all deps configure build example test test-sanitize bench clean
+.PHONY: all deps configure build example test test-sanitize test-thread fuzz bench clean
 
 all: build
 
@@ -39,8 +44,25 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The tests that start exports (worker, PollExport, abort, host callbacks,
+# unloading during an export) under ThreadSanitizer.
+TSAN_TESTS := test_plugin test_omf_export
+test-thread: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOVAK_SANITIZE_THREAD=ON -DTOVAK_BUILD_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -L exports
+
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAK_FUZZ=ON \
+	  -DTOVAK_BUILD_TESTS=OFF -DTOVAK_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

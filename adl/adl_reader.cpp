@@ -196,6 +196,9 @@ int32_t AdlReader::ReadFrameRate() {
     return 0;
   }
   sequenceFrameRate_ = SequenceFrameRate(scanner_.Token());
+  // A file without entries keeps the rate it names; each entry's timecode
+  // sets the project's rate again.
+  if (sequenceFrameRate_) SetFrameRateCode(project_, *sequenceFrameRate_);
   return 0;
 }
 

@@ -1,56 +1,119 @@
-// libFuzzer target over the ADL reader: each input is read as an ADL file
-// into a fresh Project and SourceList. Not part of the normal build; from
-// the repository, after a CMake configure into build/, one command:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
-//     -fno-sanitize-recover=undefined -I. -Ibuild/generated fuzz/adl_reader_fuzz.cpp
-//     platform/*.cpp bytes/*.cpp time/*.cpp audio/*.cpp model/*.cpp adl/*.cpp
-//     -ldl -lpthread -o adl_reader_fuzz
-//   mkdir -p corpus && cp tests/adl/data/*.adl corpus/
-//   ./adl_reader_fuzz -max_total_time=600 -max_len=8192 corpus
-#include <unistd.h>
-
+// libFuzzer target over the ADL reader and writer: each input is read as an
+// ADL file into a fresh Project; what was read is written as an import
+// writes it (sources built from the clips) and read again, and must come
+// back with the same rates and clips. Not compared: the source channel (an
+// import's ADL plays each file from its first channel), one sample of
+// rounding (timecode at 29.97 fps keeps positions only to within a sample,
+// as older files were written) and whole days (timecode holds one day; the
+// reader takes hours past 23, the writer folds them into the day).
+// Built with the other targets by `make fuzz` (fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "adl/adl_reader.h"
+#include "adl/adl_writer.h"
+#include "fuzz_input.h"
 #include "model/project.h"
 #include "model/source_list.h"
-#include "platform/scripted_user_interface.h"
+#include "time/frame_rate.h"
+#include "time/sample_rate.h"
 
 namespace {
 
-tovak::ScriptedUserInterface* Interface() {
-  static tovak::ScriptedUserInterface* ui = [] {
-    auto scripted = std::make_unique<tovak::ScriptedUserInterface>();
-    tovak::ScriptedUserInterface* raw = scripted.get();
-    tovak::SetUserInterface(std::move(scripted));
-    return raw;
-  }();
-  return ui;
+// Clock, GUID and version fixed: nothing of the run's own enters the file.
+const tovak::AdlWriterEnvironment& FixedEnvironment() {
+  static const tovak::AdlWriterEnvironment environment{
+      [] { return tovak::UtcTime{2026, 1, 2, 3, 4, 5}; },
+      [](tovak::Guid& guid) {
+        guid = tovak::Guid{0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
+        return true;
+      },
+      [] { return std::string("1.0.0.0"); }};
+  return environment;
 }
 
-const std::string& InputPath() {
-  static const std::string path = "/tmp/tovak_adl_fuzz_" + std::to_string(getpid()) + ".adl";
-  return path;
+// What a round trip must keep.
+struct Clip {
+  uint16_t track = 0;
+  std::string name;
+  uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
+
+  // Timecode holds one day (`day` samples, 0 when not known): positions
+  // are compared within it.
+  bool Matches(const Clip& other, uint64_t day) const {
+    // Names are written as C strings: what follows a NUL byte in a name
+    // that was read does not come back (left as it is for now).
+    if (track != other.track || std::string(name.c_str()) != std::string(other.name.c_str())) return false;
+    for (int i = 0; i < 5; ++i) {
+      const uint64_t a = day ? positions[i] % day : positions[i];
+      const uint64_t b = day ? other.positions[i] % day : other.positions[i];
+      const uint64_t apart = a > b ? a - b : b - a;
+      if (apart > 1 && (day == 0 || apart < day - 1)) return false;
+    }
+    return true;
+  }
+};
+
+struct Shape {
+  uint32_t frameRate = 0, sampleRate = 0;
+  std::vector<Clip> clips;
+
+  bool Matches(const Shape& other) const {
+    // Without clips the rate travels only as SEQ_FRAME_RATE, a nominal
+    // rate: 29.97 fps and 30 fps differ only in their timecode.
+    const bool sameRate = clips.empty() ? tovak::NominalFramesPerSecond(frameRate) ==
+                                              tovak::NominalFramesPerSecond(other.frameRate)
+                                        : frameRate == other.frameRate;
+    if (!sameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size()) return false;
+    for (size_t i = 0; i < clips.size(); ++i)
+      if (!clips[i].Matches(other.clips[i], tovak::SamplesPerTimecodeDay(frameRate, sampleRate))) return false;
+    return true;
+  }
+};
+
+// Reads `path`, notes its shape and writes what was read to `written`;
+// false when either fails.
+bool ReadAndWrite(const std::string& path, const std::string& written, Shape& shape) {
+  tovak::Project project;
+  tovak::InitProject(project);
+  tovak::SetSampleRateCode(project, tovak::kSampleRate48000);
+  tovak::SourceList sources;
+  bool ok = tovak::ReadAdl(path, project, sources) == 0;
+  if (ok) {
+    shape.frameRate = tovak::GetFrameRateCode(project);
+    shape.sampleRate = tovak::GetSampleRateCode(project);
+    for (uint32_t track = 0; track < tovak::GetTrackCount(project) && track <= UINT16_MAX; ++track)
+      if (const auto* events = tovak::GetTrackEvents(project, static_cast<uint16_t>(track)))
+        for (const auto& e : *events)
+          shape.clips.push_back(
+              Clip{e->track, e->name, {e->destination, e->length, e->sourceOffset, e->fadeInLength, e->fadeOutLength}});
+    tovak::SourceList imported;
+    tovak::BuildFromEvents(imported, project);
+    ok = tovak::WriteAdl(written, project, imported, FixedEnvironment()) == 0;
+  }
+  tovak::ResetProject(project);
+  return ok;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tovak::ScriptedUserInterface* ui = Interface();
-  std::FILE* file = std::fopen(InputPath().c_str(), "wb");
-  if (!file) return 0;
-  if (size) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
-  tovak::Project project;
-  tovak::InitProject(project);
-  tovak::SetSampleRateCode(project, tovak::kSampleRate48000);
-  tovak::SourceList sources;
-  tovak::ReadAdl(InputPath(), project, sources);
-  tovak::ResetProject(project);
+  tovak::ScriptedUserInterface* ui = tovak::fuzz::Interface();
+  const std::string input = tovak::fuzz::WriteInput(data, size, ".adl");
+  if (input.empty()) return 0;
+  const std::string first = input + ".1.adl", second = input + ".2.adl";
+  Shape read, reread;
+  if (ReadAndWrite(input, first, read)) {
+    // Our own file must read back to what it was written from.
+    if (!ReadAndWrite(first, second, reread) || !read.Matches(reread)) {
+      std::fprintf(stderr, "ADL round trip differs: %s\n", first.c_str());
+      __builtin_trap();
+    }
+  }
+  std::remove(first.c_str());
+  std::remove(second.c_str());
   ui->ClearRecords();
   return 0;
 }

@@ -123,6 +123,12 @@ int32_t OmfWriter::AppendClip(Source& source, Event& event) {
   const omfUID_t sourceMob{static_cast<int32_t>(source.mediaId[0]), source.mediaId[1], source.mediaId[2]};
   const omfTrackID_t sourceTrack = event.sourceChannel + source.mediaId[3];
   if (embedMedia == 1) {
+    // The embedded media hold what the host delivered; a clip beyond it
+    // would play audio that is not in the file.
+    if (event.length > source.length || event.sourceOffset > source.length - event.length)
+      return WithDetail(kStatusHostAudioFailed, "The host delivered " + std::to_string(source.length) +
+                                                    " frames of " + source.path + ", fewer than the clip \"" +
+                                                    event.name + "\" plays.");
     reference.sourceID = sourceMob;
     reference.sourceTrackID = sourceTrack;
   } else {
