@@ -25,17 +25,6 @@ const char* const kDataKinds[] = {
     "omfi:data:StereoSound", "omfi:data:Timecode", "omfi:data:Edgecode",
 };
 
-// 1.x track kinds by data-kind name.
-struct KindName {
-  const char* name;
-  int16_t kind;
-};
-const KindName kTrackKinds[] = {
-    {"omfi:data:Picture", kTrackKindPicture},   {"omfi:data:Sound", kTrackKindSound},
-    {"omfi:data:Timecode", kTrackKindTimecode}, {"omfi:data:Edgecode", kTrackKindEdgecode},
-    {"omfi:data:StereoSound", kTrackKindStereoSound},
-};
-
 // The 1.x class dictionary: the classes newer than OMF 1.0, each with its
 // parent, in the order the toolkit writes them. Readers of 1.x files learn
 // the media classes' ancestry from it.
