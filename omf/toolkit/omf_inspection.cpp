@@ -234,7 +234,7 @@ class Gatherer {
     return v && r_->DecodeRational(*v, ratio) == OM_ERR_NONE;
   }
 
-  // Avid's older volume group: its level is a private property, 2^29 unity.
+  // The older volume group: its level is a private property, 2^29 unity.
   void Pvol(uint32_t c, OmfInspectedSegment& s) {
     bool levelSet = false;
     std::optional<int64_t> level;
