@@ -268,6 +268,10 @@ int32_t AdlReader::ReadCut() {
     const uint64_t samples = ReadPosition(frameRate, sampleRate);
     if (scanner_.Status() == 0 && !IsReadableAdlTimecode(scanner_.Token()))
       EntryProblem("timecode \"" + scanner_.Token() + "\" cannot be read");
+    // Hours past 23 would make a clip longer than the day the writer folds
+    // positions into; such an entry is not used either.
+    else if (scanner_.Status() == 0 && !IsAdlTimecodeInDay(scanner_.Token()))
+      EntryProblem("timecode \"" + scanner_.Token() + "\" is not a time of day");
     return samples;
   };
   pending_.sourceIn = position(nullptr, nullptr);

@@ -175,6 +175,18 @@ bool IsReadableAdlTimecode(std::string_view text) {
   return found >= 8;
 }
 
+bool IsAdlTimecodeInDay(std::string_view text) {
+  uint32_t digits[6];
+  size_t found = 0;
+  for (size_t i = 0; i < 11 && i < text.size() && found < 6; ++i)
+    if (IsDigit(text[i])) digits[found++] = static_cast<uint32_t>(text[i] - '0');
+  if (found < 6) return false;
+  const uint32_t hours = digits[0] * 10 + digits[1];
+  const uint32_t minutes = digits[2] * 10 + digits[3];
+  const uint32_t seconds = digits[4] * 10 + digits[5];
+  return hours <= 23 && minutes <= 59 && seconds <= 59;
+}
+
 FrameRateCode AdlTimecodeFrameRate(std::string_view text) {
   const char first = CharacterAt(text, 2);
   const char frame = CharacterAt(text, 8);

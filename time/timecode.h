@@ -55,6 +55,10 @@ uint64_t AdlTimecodeToSamplesAt(std::string_view text, FrameRateCode frameRate, 
 // timecode; any other text reads as 0 samples.
 bool IsReadableAdlTimecode(std::string_view text);
 
+// True when a readable timecode names a time of day: hours up to 23,
+// minutes and seconds up to 59.
+bool IsAdlTimecodeInDay(std::string_view text);
+
 // Frame-rate code named by the separators at positions 2 and 8.
 FrameRateCode AdlTimecodeFrameRate(std::string_view text);
 
