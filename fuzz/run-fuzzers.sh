@@ -9,7 +9,7 @@ build=$1 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(adl_reader_fuzz omf_inspect_fuzz omf_import_fuzz audio_facts_fuzz bento_container_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(adl_reader_fuzz omf_listing_fuzz omf_import_fuzz audio_facts_fuzz bento_container_fuzz)
 
 seeds=$build/seeds
 rm -rf "$seeds"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "omf/toolkit/omf_inspection.h"
+#include "omf/toolkit/omf_file_facts.h"
 
 namespace tovak {
 

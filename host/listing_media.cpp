@@ -1,4 +1,4 @@
-#include "host/inspect_media.h"
+#include "host/listing_media.h"
 
 #include <map>
 #include <memory>

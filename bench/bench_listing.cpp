@@ -68,7 +68,7 @@ void Measure(const char* what, const std::vector<std::string>& args, const std::
 
 int main() {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tovak_bench_inspect_" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("tovak_bench_listing_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string omf = (dir / "bench.omf").string();
   if (!tovak::bench::GenerateSession(dir, omf, {kTracks, kClips, kMediaFiles, 10})) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "omf/toolkit/omf_inspection.h"
+#include "omf/toolkit/omf_file_facts.h"
 
 namespace tovak::host {
 

@@ -1,4 +1,4 @@
-#include "host/inspect_json.h"
+#include "host/listing_json.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "omf/toolkit/omf_inspection.h"
+#include "omf/toolkit/omf_file_facts.h"
 
 #include <algorithm>
 #include <cmath>

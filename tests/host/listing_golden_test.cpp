@@ -1,5 +1,5 @@
 // Expected `inspect` listings, text and --json, of small files our own code
-// wrote, kept in tests/host/data/inspect and reviewed as diffs. After a
+// wrote, kept in tests/host/data/listings and reviewed as diffs. After a
 // change to the listings, regenerate them with
 //   TOVAK_UPDATE_GOLDENS=1 build/tests/test_host --gtest_filter='InspectGolden*'
 // and review the diff against the fixture before committing it. A fixture
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGoldenFolder = fs::path(TOVAK_SOURCE_DIR) / "tests/host/data/inspect";
+const fs::path kGoldenFolder = fs::path(TOVAK_SOURCE_DIR) / "tests/host/data/listings";
 
 bool Updating() {
   const char* value = std::getenv("TOVAK_UPDATE_GOLDENS");

@@ -8,7 +8,7 @@
 
 #include "model/project.h"
 #include "model/source_list.h"
-#include "omf/toolkit/omf_inspection.h"
+#include "omf/toolkit/omf_file_facts.h"
 
 namespace tovak::host {
 

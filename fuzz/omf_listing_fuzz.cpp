@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "omf/toolkit/omf_inspection.h"
+#include "omf/toolkit/omf_file_facts.h"
 #include "omf/toolkit/omf_listing.h"
 #include "omf/toolkit/omf_toolkit.h"
 
