@@ -264,19 +264,25 @@ int32_t AdlReader::ReadCut() {
   pending_.destinationTrackFirst = scanner_.ReadRange(pending_.destinationTrackLast);
   // A timecode without its eight digits reads as 0 and would place the clip
   // at zero or through midnight; such an entry is not used.
-  auto position = [this](FrameRateCode* frameRate, SampleRateCode* sampleRate) {
-    const uint64_t samples = ReadPosition(frameRate, sampleRate);
-    if (scanner_.Status() == 0 && !IsReadableAdlTimecode(scanner_.Token()))
+  auto position = [this](FrameRateCode* frameRate) {
+    FrameRateCode frame = kFrameRate2997;
+    SampleRateCode sample = kSampleRate48000;
+    const uint64_t samples = ReadPosition(&frame, &sample);
+    if (frameRate) *frameRate = frame;
+    if (scanner_.Status() != 0) return samples;
+    if (!IsReadableAdlTimecode(scanner_.Token()))
       EntryProblem("timecode \"" + scanner_.Token() + "\" cannot be read");
-    // Hours past 23 would make a clip longer than the day the writer folds
-    // positions into; such an entry is not used either.
-    else if (scanner_.Status() == 0 && !IsAdlTimecodeInDay(scanner_.Token()))
+    // Hours past 23, frames past the rate or samples that run past the day
+    // would make a clip longer than the day the writer folds positions
+    // into; such an entry is not used either.
+    else if (!IsAdlTimecodeInDay(scanner_.Token()) ||
+             samples >= SamplesPerTimecodeDay(frame, static_cast<SampleRateCode>(GetSampleRateCode(project_))))
       EntryProblem("timecode \"" + scanner_.Token() + "\" is not a time of day");
     return samples;
   };
-  pending_.sourceIn = position(nullptr, nullptr);
-  pending_.destinationIn = position(&frameRate_, &sampleRate_);
-  pending_.destinationOut = position(nullptr, nullptr);
+  pending_.sourceIn = position(nullptr);
+  pending_.destinationIn = position(&frameRate_);
+  pending_.destinationOut = position(nullptr);
   pending_.flag = scanner_.ReadChar();
   if (scanner_.Status() == 0 && entryProblem_.empty()) valid_ = true;
   return scanner_.Status();
@@ -314,8 +320,17 @@ uint64_t AdlReader::PositionOf(const std::string& text, FrameRateCode* frameRate
   }
   if (frameRate) *frameRate = frame;
   if (sampleRate) *sampleRate = sample;
-  if (frame == textFrame && sample == textSample) return AdlTimecodeToSamples(text);
-  return AdlTimecodeToSamplesAt(text, frame, sample);
+  const uint64_t samples = frame == textFrame && sample == textSample ? AdlTimecodeToSamples(text)
+                                                                       : AdlTimecodeToSamplesAt(text, frame, sample);
+  // Every position of the project counts samples at the project's rate: a
+  // timecode at another base rate names the same time in other samples. A
+  // pulled-up or pulled-down rate counts the same samples as its base.
+  const SampleRateCode projectRate = static_cast<SampleRateCode>(GetSampleRateCode(project_));
+  const double from = SampleRateHz(static_cast<SampleRateCode>(BaseRate(sample)));
+  const double to = SampleRateHz(static_cast<SampleRateCode>(BaseRate(projectRate)));
+  if (from == to || from <= 0.0 || to <= 0.0 || samples == UINT64_MAX) return samples;
+  const long double scaled = static_cast<long double>(samples) * to / from + 0.5L;
+  return scaled >= 18446744073709551615.0L ? UINT64_MAX : static_cast<uint64_t>(scaled);
 }
 
 int32_t AdlReader::ReadFade(uint64_t& length) {
@@ -380,7 +395,7 @@ int32_t AdlReader::CommitEntry() {
       start = entry.destinationIn;
     } else {
       // The entry runs through midnight: it starts before zero.
-      const uint64_t day = SamplesPerTimecodeDay(frameRate_, sampleRate_);
+      const uint64_t day = SamplesPerTimecodeDay(frameRate_, static_cast<SampleRateCode>(GetSampleRateCode(project_)));
       const uint64_t back = day > entry.destinationIn ? day - entry.destinationIn : 0;
       length = back + entry.destinationOut;
       start = 0 - back;

@@ -2,10 +2,9 @@
 // ADL file into a fresh Project; what was read is written as an import
 // writes it (sources built from the clips) and read again, and must come
 // back with the same rates and clips. Not compared: the source channel (an
-// import's ADL plays each file from its first channel), one sample of
+// import's ADL plays each file from its first channel) and one sample of
 // rounding (timecode at 29.97 fps keeps positions only to within a sample,
-// as older files were written) and whole days (timecode holds one day; the
-// reader takes hours past 23, the writer folds them into the day).
+// as older files were written).
 // Built with the other targets by `make fuzz` (fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdio>
@@ -40,17 +39,14 @@ struct Clip {
   std::string name;
   uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
 
-  // Timecode holds one day (`day` samples, 0 when not known): positions
-  // are compared within it.
-  bool Matches(const Clip& other, uint64_t day) const {
+  bool Matches(const Clip& other) const {
     // Names are written as C strings: what follows a NUL byte in a name
     // that was read does not come back (left as it is for now).
     if (track != other.track || std::string(name.c_str()) != std::string(other.name.c_str())) return false;
     for (int i = 0; i < 5; ++i) {
-      const uint64_t a = day ? positions[i] % day : positions[i];
-      const uint64_t b = day ? other.positions[i] % day : other.positions[i];
-      const uint64_t apart = a > b ? a - b : b - a;
-      if (apart > 1 && (day == 0 || apart < day - 1)) return false;
+      const uint64_t apart = positions[i] > other.positions[i] ? positions[i] - other.positions[i]
+                                                               : other.positions[i] - positions[i];
+      if (apart > 1) return false;
     }
     return true;
   }
@@ -68,7 +64,7 @@ struct Shape {
                                         : frameRate == other.frameRate;
     if (!sameRate || sampleRate != other.sampleRate || clips.size() != other.clips.size()) return false;
     for (size_t i = 0; i < clips.size(); ++i)
-      if (!clips[i].Matches(other.clips[i], tovak::SamplesPerTimecodeDay(frameRate, sampleRate))) return false;
+      if (!clips[i].Matches(other.clips[i])) return false;
     return true;
   }
 };
@@ -97,6 +93,15 @@ bool ReadAndWrite(const std::string& path, const std::string& written, Shape& sh
   return ok;
 }
 
+void Print(const char* title, const Shape& shape) {
+  std::fprintf(stderr, "%s: frame rate %u, sample rate %u\n", title, shape.frameRate, shape.sampleRate);
+  for (const Clip& c : shape.clips)
+    std::fprintf(stderr, "  track %u \"%s\" at %llu for %llu from %llu, fades %llu %llu\n", c.track,
+                 c.name.c_str(), static_cast<unsigned long long>(c.positions[0]),
+                 static_cast<unsigned long long>(c.positions[1]), static_cast<unsigned long long>(c.positions[2]),
+                 static_cast<unsigned long long>(c.positions[3]), static_cast<unsigned long long>(c.positions[4]));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Our own file must read back to what it was written from.
     if (!ReadAndWrite(first, second, reread) || !read.Matches(reread)) {
       std::fprintf(stderr, "ADL round trip differs: %s\n", first.c_str());
+      Print("read", read);
+      Print("read again", reread);
       __builtin_trap();
     }
   }

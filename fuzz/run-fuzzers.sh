@@ -17,7 +17,11 @@ rm -rf "$seeds"
 cp "$here"/../tests/adl/data/*.adl "$seeds/adl/"
 
 mkdir -p "$build/findings" "$build/logs"
-export TMPDIR=${TMPDIR:-/tmp}
+# Each input passes through a file: memory-backed /dev/shm keeps that cheap.
+if [ -z "${TMPDIR:-}" ]; then
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; else TMPDIR=/tmp; fi
+fi
+export TMPDIR
 failed=0
 for target in "${targets[@]}"; do
   case $target in

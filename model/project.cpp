@@ -23,6 +23,7 @@ std::string GeneratedTrackName(uint32_t index) { return "TRACK" + std::to_string
 
 Project& InitProject(Project& project) {
   project.tracks.clear();
+  project.trackByIndex.clear();
   project.trackCount = 0;
   project.title.clear();
   project.lastEventId = 0;
@@ -60,6 +61,10 @@ int32_t AddTrack(Project& project, uint16_t index, const std::string& name) {
     auto track = std::make_unique<Track>();
     track->index = index;
     track->name = CutText(name, kTrackNameMax);
+    // Room first, so that neither container holds the Track without the other.
+    if (project.tracks.size() == project.tracks.capacity())
+      project.tracks.reserve(std::max<size_t>(8, project.tracks.size() * 2));
+    project.trackByIndex.emplace(index, track.get());
     project.tracks.push_back(std::move(track));
   } catch (const std::bad_alloc&) {
     return kStatusOutOfMemory;
@@ -69,9 +74,8 @@ int32_t AddTrack(Project& project, uint16_t index, const std::string& name) {
 }
 
 Track* FindTrack(const Project& project, uint16_t index) {
-  for (const auto& track : project.tracks)
-    if (track->index == index) return track.get();
-  return nullptr;
+  const auto found = project.trackByIndex.find(index);
+  return found == project.trackByIndex.end() ? nullptr : found->second;
 }
 
 std::vector<std::unique_ptr<Event>>* GetTrackEvents(const Project& project, uint16_t index) {

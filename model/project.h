@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/audio_file_info.h"
@@ -72,6 +73,9 @@ struct Track {
 
 struct Project {
   std::vector<std::unique_ptr<Track>> tracks;  // owned; addresses stay put
+  // The same Tracks by index, so that a file naming tens of thousands of
+  // tracks is not searched once per track.
+  std::unordered_map<uint16_t, Track*> trackByIndex;
   uint32_t trackCount = 0;
   std::string title;
   uint32_t lastEventId = 0;

@@ -176,15 +176,17 @@ bool IsReadableAdlTimecode(std::string_view text) {
 }
 
 bool IsAdlTimecodeInDay(std::string_view text) {
-  uint32_t digits[6];
+  uint32_t digits[8];
   size_t found = 0;
-  for (size_t i = 0; i < 11 && i < text.size() && found < 6; ++i)
+  for (size_t i = 0; i < 11 && i < text.size() && found < 8; ++i)
     if (IsDigit(text[i])) digits[found++] = static_cast<uint32_t>(text[i] - '0');
-  if (found < 6) return false;
+  if (found < 8) return false;
   const uint32_t hours = digits[0] * 10 + digits[1];
   const uint32_t minutes = digits[2] * 10 + digits[3];
   const uint32_t seconds = digits[4] * 10 + digits[5];
-  return hours <= 23 && minutes <= 59 && seconds <= 59;
+  const uint32_t frames = digits[6] * 10 + digits[7];
+  return hours <= 23 && minutes <= 59 && seconds <= 59 &&
+         frames < NominalFramesPerSecond(AdlTimecodeFrameRate(text));
 }
 
 FrameRateCode AdlTimecodeFrameRate(std::string_view text) {

@@ -56,7 +56,7 @@ uint64_t AdlTimecodeToSamplesAt(std::string_view text, FrameRateCode frameRate, 
 bool IsReadableAdlTimecode(std::string_view text);
 
 // True when a readable timecode names a time of day: hours up to 23,
-// minutes and seconds up to 59.
+// minutes and seconds up to 59, frames below the rate its separators name.
 bool IsAdlTimecodeInDay(std::string_view text);
 
 // Frame-rate code named by the separators at positions 2 and 8.

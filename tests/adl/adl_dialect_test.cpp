@@ -206,9 +206,10 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {oneSecondAtZero},
        {},
        {"3 of 4 entries could not be used; first at line 7: source field \"speech.wav\" is not a source number"}},
-      // An out time of 48 hours would make a two-day clip the writer folds
-      // into one day: not used, and said so.
-      {"fault_hours_past_day.adl",
+      // An out time of 48 hours, of frame 66 at 25 fps, or with samples
+      // past the frame that run beyond the day, would make a clip the
+      // writer folds into one day: not used, and said so.
+      {"fault_times_past_day.adl",
        "",
        kSampleRate48000,
        kFrameRate25,
@@ -216,7 +217,7 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {{1, "C:/a.wav", 0}},
        {oneSecondAtZero},
        {},
-       {"1 of 2 entries could not be used; first at line 7: timecode \"48.00.00.00/0000\" is not a time of day"}},
+       {"3 of 4 entries could not be used; first at line 7: timecode \"48.00.00.00/0000\" is not a time of day"}},
       {"fault_no_source_index.adl",
        "",
        kSampleRate48000,

@@ -185,7 +185,8 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
          EXPECT_EQ(*GetTrackName(r.project, 0), "Dia");
          EXPECT_EQ(*GetTrackName(r.project, 2), "Mus");
          ASSERT_EQ(GetGainPointCount(r.project, 2), 2u);
-         EXPECT_EQ(GetGainPoints(r.project, 2)[0].position, kSecond);
+         // One second at 48 kHz is one second in the 44.1 kHz project.
+         EXPECT_EQ(GetGainPoints(r.project, 2)[0].position, 44100u);
          EXPECT_EQ(GetGainPoints(r.project, 2)[0].level, -350);
          EXPECT_EQ(GetGainPoints(r.project, 2)[1].level, 0);
          ASSERT_EQ(GetGainPointCount(r.project, 0), 1u);
