@@ -172,7 +172,10 @@ int32_t AdlScanner::ParseBlock(const std::string& blockName, const ParseEntry* t
 
 int32_t AdlScanner::ReadToken(TokenType type, std::string* destination, size_t size) {
   if (Expect(type) == 0 && destination) {
-    if (token_.size() < size)
+    // A NUL byte would end the text wherever it is used as a C string: a
+    // name or path would then name something else. Refused like an
+    // overlong one.
+    if (token_.size() < size && token_.find('\0') == std::string::npos)
       *destination = token_;
     else
       status_ = -1;
@@ -255,7 +258,7 @@ void AdlScanner::ReadWholeName(std::string& destination, size_t size) {
     // A word or other token in its place: "No Name", as ReadName gives.
     status_ = -1;
     ReadName(destination, size);
-  } else if (token_.size() >= size) {
+  } else if (token_.size() >= size || token_.find('\0') != std::string::npos) {
     status_ = -1;
   } else {
     destination = token_;

@@ -40,9 +40,7 @@ struct Clip {
   uint64_t positions[5] = {};  // destination, length, source offset, fade in, fade out
 
   bool Matches(const Clip& other) const {
-    // Names are written as C strings: what follows a NUL byte in a name
-    // that was read does not come back (left as it is for now).
-    if (track != other.track || std::string(name.c_str()) != std::string(other.name.c_str())) return false;
+    if (track != other.track || name != other.name) return false;
     for (int i = 0; i < 5; ++i) {
       const uint64_t apart = positions[i] > other.positions[i] ? positions[i] - other.positions[i]
                                                                : other.positions[i] - positions[i];

@@ -238,6 +238,20 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {},
        {},
        {"Unknown sample rate S22050 at line 3; positions are taken at the default rate, 48 kHz."}},
+      // A NUL byte would cut a path or name short wherever it is used as a
+      // C string: the path with one names no source, and a name with one
+      // ends the reading there, both said.
+      {"fault_nul_in_text.adl",
+       "",
+       kSampleRate48000,
+       kFrameRate25,
+       {},
+       {{1, "C:/a.wav", 0}},
+       {oneSecondAtZero},
+       {},
+       {"AES31 ADL read only up to line 9: a value there could not be read. What came before it is kept; the rest is "
+        "left out.",
+        "1 of 2 entries could not be used; first at line 8: unknown source 2"}},
       // A URL of 330 characters names its file whole.
       {"fault_long_url.adl", "", kSampleRate48000, kFrameRate25, {}, {{1, longPath, 0}}, {oneSecondAtZero}, {}, {}},
       // 25 fps and S44100 in the SEQUENCE, default characters in the
