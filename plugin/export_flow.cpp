@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include "plugin/omf_plugin.h"
+#include "platform/files.h"
+#include "platform/open_file.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "platform/report_message.h"
 #include "plugin/slot_guard.h"
@@ -52,10 +55,11 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
     return TOVAK_EXPORT_NO_TARGET;
   }
   // The export replaces what is at the target only with a finished file;
-  // a folder, or the ADL file being read, is never a target.
-  const char* refusal = IsFolder(targetPath)           ? "a folder has that name"
-                        : SameFile(targetPath, adlPath) ? "it is the ADL file being exported"
-                                                        : nullptr;
+  // a folder, a device, or the ADL file being read, is never a target.
+  const char* refusal = IsFolder(targetPath)                         ? "a folder has that name"
+                        : KindOfPath(targetPath) == PathKind::Other ? "something that is no file has that name"
+                        : SameFile(targetPath, adlPath)               ? "it is the ADL file being exported"
+                                                                      : nullptr;
   if (refusal) {
     exportWriter.reset();
     ClearSources(exportSources);
@@ -64,7 +68,8 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
     return TOVAK_EXPORT_NO_TARGET;
   }
   std::error_code ec;
-  targetExisted = std::filesystem::symlink_status(targetPath, ec).type() != std::filesystem::file_type::not_found;
+  targetExisted =
+      std::filesystem::symlink_status(FileSystemPath(targetPath), ec).type() != std::filesystem::file_type::not_found;
 
   hostAccess = HostAccessTable{};
   hostAccess.audioFormat = audioFormat;
@@ -121,8 +126,7 @@ void OmfPlugin::RunExportWorker() noexcept {
   if (result != 0 && !targetExisted) {
     // A failed export leaves no file of its own behind; a file the user had
     // at the target was never ours to remove.
-    std::error_code ec;
-    std::filesystem::remove(targetPath, ec);
+    RemoveFile(targetPath);
   }
   {
     std::lock_guard<std::mutex> lock(writerMutex);

@@ -2,8 +2,6 @@
 // target, an older file at the target survives a failed run, and a full
 // disk fails cleanly.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include "export_test_support.h"
 #include "platform/scripted_user_interface.h"
 #include "plugin/omf_plugin.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -78,6 +77,22 @@ TEST_F(ExportTarget, AFolderOrTheAdlItselfIsRefused) {
   EXPECT_EQ(messages[0].caption, "OMF Export");
 }
 
+// A device or a FIFO at the target would be replaced by the finished file
+// (a rename replaces any file that is no folder), or written into.
+TEST_F(ExportTarget, SomethingThatIsNoFileIsRefused) {
+  const std::vector<std::string> targets = PathsOfNoRegularFile(dir);
+  ASSERT_FALSE(targets.empty());
+  for (const std::string& target : targets) {
+    EXPECT_EQ(plugin->Export(target.c_str(), nullptr), TOVAK_EXPORT_NO_TARGET) << target;
+    EXPECT_EQ(plugin->PollExport(0), TOVAK_POLL_IDLE);
+  }
+  const auto messages = ui->Messages();
+  ASSERT_EQ(messages.size(), targets.size());
+  EXPECT_EQ(messages[0].text,
+            "The OMF file cannot be written at " + targets[0] + ": something that is no file has that name.");
+  EXPECT_EQ(messages[0].caption, "OMF Export");
+}
+
 TEST_F(ExportTarget, AnOlderFileSurvivesAFailedExportWhoseMessageNamesTheMissingMedia) {
   const std::string target = (dir / "song.omf").string();
   WriteFileText(target, "last week's export");
@@ -96,6 +111,7 @@ TEST_F(ExportTarget, AnOlderFileSurvivesAFailedExportWhoseMessageNamesTheMissing
 }
 
 TEST(ExportDisk, AFullDiskFailsAndKeepsTheOlderFile) {
+  if (const char* reason = TestFileSizeLimitUnavailable()) GTEST_SKIP() << reason;
   TempDir dir;
   const std::string media = (dir / "a.wav").string();
   WriteAudioFile(media, false, 1, 16, 10);
@@ -106,15 +122,9 @@ TEST(ExportDisk, AFullDiskFailsAndKeepsTheOlderFile) {
   for (uint64_t i = 0; i < 2000; ++i) setup.AddClip(0, media, i * 1000, 500);  // well over 64 KiB of file
   auto writer = setup.Writer();
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(TestLimitFileSize(64 * 1024), 0);
   const int32_t status = writer->Run(target);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  TestLiftFileSizeLimit();
 
   EXPECT_EQ(status, OM_ERR_WRITE_FAILED);
   EXPECT_EQ(ReadFileBytes(target).size(), 5u);
