@@ -2,20 +2,23 @@
 # Run as: cmake -DSOURCE_DIR=<repository> -P cmake/check_layers.cmake
 # Each folder lists the folders it may include, besides itself; anything not
 # listed is an upward or sideways arrow.
-set(allowed_bytes "")
+set(allowed_bytes "platform")
 set(allowed_platform "")
+# The system folders hold the two implementations of platform headers.
+set(allowed_platform/posix "platform")
+set(allowed_platform/win32 "platform")
 set(allowed_time "")
-set(allowed_audio "bytes;time")
-set(allowed_omf/container "bytes")
-set(allowed_omf/objects "bytes;time;omf/container")
-set(allowed_omf/toolkit "bytes;time;omf/container;omf/objects")
+set(allowed_audio "bytes;time;platform")
+set(allowed_omf/container "bytes;platform")
+set(allowed_omf/objects "bytes;time;platform;omf/container")
+set(allowed_omf/toolkit "bytes;time;platform;omf/container;omf/objects")
 set(allowed_model "bytes;time;audio;platform")
 set(allowed_adl "bytes;time;audio;platform;model")
 set(allowed_omf_import "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_omf_export "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_plugin "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export")
 set(allowed_host "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export;plugin")
-set(folders bytes platform time audio omf/container omf/objects omf/toolkit model adl omf_import omf_export plugin host)
+set(folders bytes platform platform/posix platform/win32 time audio omf/container omf/objects omf/toolkit model adl omf_import omf_export plugin host)
 
 set(failures "")
 foreach(folder ${folders})

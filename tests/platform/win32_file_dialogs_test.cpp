@@ -227,7 +227,7 @@ TEST(Win32LocateDialog, OkReadsSelectAndSkipHasItsSize) {
 TEST(Win32MessageBox, ShowsTextCaptionAndIcon) {
   struct {
     MessageIcon icon;
-    LPCSTR systemIcon;
+    LPCTSTR systemIcon;
   } const cases[] = {
       {MessageIcon::Information, IDI_INFORMATION}, {MessageIcon::Warning, IDI_WARNING}, {MessageIcon::Error, IDI_ERROR}};
   const std::string text = "Error writing OMF file: \n[" + kMediaName + "]";
@@ -249,7 +249,7 @@ TEST(Win32MessageBox, ShowsTextCaptionAndIcon) {
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.forcedClose());
     EXPECT_TRUE(sawText);
-    EXPECT_EQ(shownIcon, LoadIconA(nullptr, c.systemIcon));
+    EXPECT_EQ(shownIcon, LoadIcon(nullptr, c.systemIcon));
   }
 }
 
