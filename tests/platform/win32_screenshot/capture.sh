@@ -1,9 +1,11 @@
 #!/bin/sh
-# Takes a screenshot of the export settings dialog and a busy progress window
-# on the X display the Windows tests run on, writes screen.png, settings.png
-# and progress.png to the output folder, and fails when a picture is blank.
+# Takes screenshots of the user interface's windows on the X display the
+# Windows tests run on: round 1 the export settings dialog and a busy progress
+# window, round 2 the locate dialog and the progress window. Writes
+# screen-1.png, screen-2.png and one picture per window (settings.png,
+# locate.png, progress.png) to the output folder, and fails when a picture is
+# blank. Exit 77 (skipped) without an X display or the capture tools.
 # Usage: capture.sh <output folder> <command that runs win32_show_windows...>
-# Exit 77 (skipped) when there is no X display or no capture tools.
 set -u
 out=$1
 shift
@@ -20,53 +22,50 @@ done
 
 mkdir -p "$out" || exit 1
 out=$(cd "$out" && pwd)
-rm -f "$out/ready" "$out/done" "$out"/*.png
-"$@" "$out/ready" "$out/done" &
+rm -f "$out"/ready-* "$out"/done-* "$out"/*.png
+"$@" "$out" &
 program=$!
-
-waited=0
-while [ ! -f "$out/ready" ]; do
-  if ! kill -0 "$program" 2>/dev/null; then
-    echo "The program ended before its windows were ready."
-    wait "$program"
-    exit 1
-  fi
-  if [ "$waited" -ge 600 ]; then
-    echo "The windows were not ready after 60 s."
-    touch "$out/done"
-    wait "$program"
-    exit 1
-  fi
-  sleep 0.1
-  waited=$((waited + 1))
-done
-
 status=0
-if ! xwd -root -silent -display "$DISPLAY" | convert xwd:- "$out/screen.png"; then
-  echo "The screen could not be captured."
-  status=1
-fi
-touch "$out/done"
-wait "$program" || { echo "The program failed after the capture."; status=1; }
-[ "$status" = 0 ] || exit "$status"
 
-# A window is not blank when its picture holds more than a few colours:
-# frame, face, text, radio buttons and the bar's blocks.
-colours() { convert "$1" -format %k info:; }
+# A picture is not blank when it holds more than a few colours: frame, face,
+# text, buttons and the bar's blocks.
 check() {
-  count=$(colours "$1")
+  count=$(convert "$1" -format %k info:)
   echo "$1: $count colours"
   if [ "$count" -lt "$2" ]; then
     echo "$1 looks blank (fewer than $2 colours)."
     status=1
   fi
 }
-while read -r name size left top; do
-  convert "$out/screen.png" -crop "${size}+${left}+${top}" +repage "$out/$name.png" || status=1
-done <<EOF2
-$(awk '{ print $1, $2 "x" $3, $4, $5 }' "$out/ready")
-EOF2
-check "$out/screen.png" 8
-check "$out/settings.png" 6
-check "$out/progress.png" 5
+
+for round in 1 2; do
+  waited=0
+  while [ ! -f "$out/ready-$round" ]; do
+    if ! kill -0 "$program" 2>/dev/null; then
+      echo "The program ended before the windows of round $round were ready."
+      wait "$program"
+      exit 1
+    fi
+    if [ "$waited" -ge 600 ]; then
+      echo "The windows of round $round were not ready after 60 s."
+      touch "$out/done-1" "$out/done-2"
+      wait "$program"
+      exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if ! xwd -root -silent -display "$DISPLAY" | convert xwd:- "$out/screen-$round.png"; then
+    echo "The screen could not be captured."
+    status=1
+  fi
+  touch "$out/done-$round"
+  [ -f "$out/screen-$round.png" ] || continue
+  check "$out/screen-$round.png" 8
+  while read -r name width height left top; do
+    convert "$out/screen-$round.png" -crop "${width}x${height}+${left}+${top}" +repage "$out/$name.png" || status=1
+    check "$out/$name.png" 5
+  done <"$out/ready-$round"
+done
+wait "$program" || { echo "The program failed after the capture."; status=1; }
 exit "$status"

@@ -1,7 +1,10 @@
-// Shows the export settings dialog and a busy progress window side by side
-// for a screenshot: capture.sh starts it, waits for the ready file, takes the
-// picture and then creates the done file, at which the program closes both
-// windows and ends. Usage: win32_show_windows <ready file> <done file>
+// Shows the windows of the user interface for screenshots, in two rounds:
+// first the export settings dialog beside a busy progress window, then the
+// locate dialog with its Skip button beside the same progress window. For
+// each round it writes "ready-<round>" into the folder (one line per window:
+// name, width, height, left, top) and waits for "done-<round>", which
+// capture.sh creates once it has taken the picture.
+// Usage: win32_show_windows <folder>
 #include <windows.h>
 
 #include <cstdio>
@@ -10,22 +13,31 @@
 
 #include "platform/progress_window.h"
 #include "platform/user_interface.h"
+#include "platform/win32/file_dialogs.h"
 #include "platform/win32/settings_dialog.h"
 #include "platform/win32/windows_user_interface.h"
 
 namespace {
 
-constexpr wchar_t kSettingsTitle[] = L"OMF Export Settings";
 constexpr UINT kTick = 50;
-constexpr int kShowTicks = 20;     // let the windows paint and the bar run for 1 s
+constexpr int kShowTicks = 20;      // let the windows paint and the bar run for 1 s
 constexpr int kGiveUpTicks = 1200;  // 60 s without the done file
 
-std::string gReadyFile;
-std::string gDoneFile;
+struct Round {
+  const char* name;   // of the dialog's picture
+  const wchar_t* title;
+};
+
+const Round kRounds[] = {{"settings", L"OMF Export Settings"}, {"locate", L"Locate Audio File : \"Take 1.wav\""}};
+
+std::string gFolder;
 HWND gProgress = nullptr;
+int gRound = 0;
 int gTicks = 0;
 bool gReady = false;
-bool gSucceeded = false;
+bool gCaptured[2] = {false, false};
+
+std::string RoundFile(const char* kind) { return gFolder + "/" + kind + "-" + std::to_string(gRound + 1); }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -36,39 +48,44 @@ void WriteRect(std::FILE* file, const char* name, HWND window) {
 }
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-  ++gTicks;
-  HWND settings = FindWindowW(nullptr, kSettingsTitle);
-  if (!settings) return;
-  if (gTicks == 1) {
-    SetWindowPos(settings, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(gProgress, nullptr, 40, 360, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  HWND dialog = FindWindowW(nullptr, kRounds[gRound].title);
+  if (!dialog) return;
+  if (++gTicks == 1) {
+    SetWindowPos(dialog, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(gProgress, nullptr, 40, 460, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
   if (!gReady && gTicks >= kShowTicks) {
     // Written under another name and renamed, so the script never reads half.
-    const std::string partial = gReadyFile + ".part";
+    const std::string ready = RoundFile("ready");
+    const std::string partial = ready + ".part";
     if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
-      WriteRect(file, "settings", settings);
+      WriteRect(file, kRounds[gRound].name, dialog);
       WriteRect(file, "progress", gProgress);
       std::fclose(file);
-      gReady = MoveFileExA(partial.c_str(), gReadyFile.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+      gReady = MoveFileExA(partial.c_str(), ready.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     }
   }
-  const bool done = gReady && Exists(gDoneFile);
+  const bool done = gReady && Exists(RoundFile("done"));
   if (done || gTicks >= kGiveUpTicks) {
-    gSucceeded = done;
-    PostMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    gCaptured[gRound] = done;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   }
+}
+
+void StartRound(int round) {
+  gRound = round;
+  gTicks = 0;
+  gReady = false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: win32_show_windows <ready file> <done file>\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: win32_show_windows <folder>\n");
     return 2;
   }
-  gReadyFile = argv[1];
-  gDoneFile = argv[2];
+  gFolder = argv[1];
   tovak::SetUserInterface(std::make_unique<tovak::WindowsUserInterface>());
   auto progress = tovak::OpenProgress("Exporting OMF..", 0, 0, 0, nullptr, true, false);
   progress->SetProgressText("Writing audio: Szene 1 \xe2\x80\x93 Ton \xc3\xa4.wav");
@@ -77,12 +94,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "The progress window did not open.\n");
     return 1;
   }
-  // The settings dialog's own loop dispatches this thread's messages, the
-  // busy bar's timer among them, so the bar runs while the dialog is up.
+  // The dialogs' own loops dispatch this thread's messages, the busy bar's
+  // timer among them, so the bar runs while a dialog is up.
   SetTimer(nullptr, 0, kTick, OnTick);
+
+  StartRound(0);
   tovak::SettingsSelection selection = tovak::kInitialSettingsSelection;
   tovak::RunSettingsDialogWindow(nullptr, selection);
+
+  StartRound(1);
+  tovak::LocateRequest locate;
+  locate.expectedName = "Take 1.wav";
+  locate.title = "Locate Audio File : \"Take 1.wav\"";
+  locate.missingPath = "D:\\Audio\\Session\\Take 1.wav";
+  locate.filter = "WAV Files (*.wav)|*.wav|All Files (*.*)|*.*||";
+  std::string chosen;
+  tovak::ShowLocateDialog(nullptr, locate, chosen);
+
   progress.reset();
-  if (!gSucceeded) std::fprintf(stderr, "The windows were not captured in time.\n");
-  return gSucceeded ? 0 : 1;
+  if (!gCaptured[0] || !gCaptured[1]) std::fprintf(stderr, "The windows were not captured in time.\n");
+  return gCaptured[0] && gCaptured[1] ? 0 : 1;
 }
