@@ -1,5 +1,7 @@
 #include "platform/win32/busy_bar_window.h"
 
+#include <new>
+
 namespace tovak {
 
 namespace {
@@ -60,7 +62,10 @@ LRESULT CALLBACK BusyBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM 
   BusyBar* state = StateOf(bar);
   switch (message) {
     case WM_CREATE: {
-      state = new BusyBar();
+      // No exception may leave a window procedure; without memory the
+      // window is simply not created.
+      state = new (std::nothrow) BusyBar();
+      if (!state) return -1;
       SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
       state->SetBlockCount(5);
       state->SetInterval(15);

@@ -1,15 +1,8 @@
 #include "platform/win32/message_pump.h"
 
-#include <vector>
-
 namespace tovak {
 
 namespace {
-
-BOOL CALLBACK AddWindow(HWND child, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-  return TRUE;
-}
 
 // A timer that falls due again while its last tick is handled would keep the
 // queue from ever running empty; a pump takes at most this many messages per
@@ -33,10 +26,15 @@ void PumpOne(HWND dialog, HWND target) {
 
 void PumpWindowMessages(HWND window) {
   // A window filter does not reliably take the timers of child windows, so
-  // each control is asked for by its own handle.
-  std::vector<HWND> windows{window};
-  EnumChildWindows(window, AddWindow, reinterpret_cast<LPARAM>(&windows));
-  for (HWND target : windows) PumpOne(window, target);
+  // each control is asked for by its own handle. The next control is found
+  // before a message is dispatched: the window may be gone after it.
+  HWND child = GetWindow(window, GW_CHILD);
+  PumpOne(window, window);
+  while (child && IsWindow(window)) {
+    HWND next = GetWindow(child, GW_HWNDNEXT);
+    PumpOne(window, child);
+    child = next;
+  }
 }
 
 }  // namespace tovak

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/win32/busy_bar_window.h"
+#include "platform/win32/centre_window.h"
 #include "platform/win32/dialog_resources.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/module_instance.h"
@@ -29,22 +30,11 @@ void RegisterProgressBarClass() {
   });
 }
 
-void CentreWindow(HWND window, HWND owner) {
-  RECT around{};
-  if (!owner || !GetWindowRect(owner, &around) || IsIconic(owner))
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-  RECT own{};
-  GetWindowRect(window, &own);
-  const int width = own.right - own.left;
-  const int height = own.bottom - own.top;
-  const int left = around.left + ((around.right - around.left) - width) / 2;
-  const int top = around.top + ((around.bottom - around.top) - height) / 2;
-  SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 }  // namespace
 
-ProgressDialogSurface::ProgressDialogSurface(HWND owner, const std::string& title) : title_(title) {
+ProgressDialogSurface::ProgressDialogSurface(HWND owner, const std::string& title)
+    : title_(title), wideTitle_(WideFromUtf8(title)) {
   RegisterProgressBarClass();
   window_ = CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(TOVAK_DIALOG_PROGRESS), owner, Procedure,
                                reinterpret_cast<LPARAM>(this));
@@ -61,7 +51,7 @@ INT_PTR CALLBACK ProgressDialogSurface::Procedure(HWND window, UINT message, WPA
     SetWindowLongPtrW(window, DWLP_USER, lParam);
     const auto* opening = reinterpret_cast<const ProgressDialogSurface*>(lParam);
     CentreWindow(window, GetWindow(window, GW_OWNER));
-    SetWindowTextW(window, WideFromUtf8(opening->title_).c_str());
+    SetWindowTextW(window, opening->wideTitle_.c_str());
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return TRUE;
   }

@@ -37,6 +37,7 @@ class ProgressDialogSurface : public ProgressSurface {
 
   HWND window_ = nullptr;
   std::string title_;
+  std::wstring wideTitle_;  // made before the window exists: nothing may throw inside its procedure
   std::string text_;
   int modeShown_ = -1;  // -1 before the first draw, else 1 for the determinate bar
   bool cancelPressed_ = false;

@@ -1,5 +1,6 @@
 #include "platform/win32/settings_dialog.h"
 
+#include "platform/win32/centre_window.h"
 #include "platform/win32/dialog_resources.h"
 #include "platform/win32/module_instance.h"
 
@@ -53,6 +54,7 @@ void ReadSelection(HWND dialog, SettingsSelection& selection) {
 INT_PTR CALLBACK SettingsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    CentreWindow(dialog, GetWindow(dialog, GW_OWNER));
     ShowSelection(dialog, *reinterpret_cast<const SettingsSelection*>(lParam));
     return TRUE;
   }

@@ -202,6 +202,24 @@ TEST(Win32LocateDialog, TakesOnlyAFileOfTheExpectedName) {
   for (const std::string& name : shownNames) EXPECT_EQ(name, kMediaName);
 }
 
+// A stored name may hold characters the dialog reads as a pattern ("*",
+// "?"); the dialog opens with the expected name, in which they are
+// underscores, so the box names the file that will be accepted.
+TEST(Win32LocateDialog, OpensWithTheExpectedNameNotTheStoredPattern) {
+  LocateRequest request = MediaRequest("Take_1_.wav");
+  request.missingPath = "D:\\Audio\\Take*1?.wav";
+  std::string shown;
+  std::string chosen;
+  WindowScript script(request.title, {[&](HWND dialog) {
+                        for (int id : {0x47c, 0x480})
+                          if (HWND box = GetDlgItem(dialog, id)) shown = WindowText(box);
+                        Click(SkipButton(dialog));
+                      }});
+  EXPECT_EQ(ShowLocateDialog(nullptr, request, chosen), LocateAnswer::Skip);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(shown, "Take_1_.wav");
+}
+
 TEST(Win32LocateDialog, OkReadsSelectAndSkipHasItsSize) {
   const LocateRequest request = MediaRequest("a.wav");
   std::string chosen;
