@@ -39,6 +39,28 @@ bool gCaptured[2] = {false, false};
 
 std::string RoundFile(const char* kind) { return gFolder + "/" + kind + "-" + std::to_string(gRound + 1); }
 
+struct Search {
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  if (lstrcmpW(text, search->title) != 0) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// A window of this program only: the tests may have windows of the same
+// title open in other processes meanwhile.
+HWND FindOwnWindow(const wchar_t* title) {
+  Search search{title, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), MatchTitle, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void WriteRect(std::FILE* file, const char* name, HWND window) {
@@ -48,7 +70,7 @@ void WriteRect(std::FILE* file, const char* name, HWND window) {
 }
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = FindWindowW(nullptr, kRounds[gRound].title);
+  HWND dialog = FindOwnWindow(kRounds[gRound].title);
   if (!dialog) return;
   if (++gTicks == 1) {
     SetWindowPos(dialog, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -89,7 +111,7 @@ int main(int argc, char** argv) {
   tovak::SetUserInterface(std::make_unique<tovak::WindowsUserInterface>());
   auto progress = tovak::OpenProgress("Exporting OMF..", 0, 0, 0, nullptr, true, false);
   progress->SetProgressText("Writing audio: Szene 1 \xe2\x80\x93 Ton \xc3\xa4.wav");
-  gProgress = FindWindowW(nullptr, L"Exporting OMF..");
+  gProgress = FindOwnWindow(L"Exporting OMF..");
   if (!gProgress) {
     std::fprintf(stderr, "The progress window did not open.\n");
     return 1;
