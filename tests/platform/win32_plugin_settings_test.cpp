@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/busy_bar_window.h"
 #include "plugin/tovakomf_host.h"
 #include "win32_window_script.h"
 
@@ -102,6 +103,9 @@ TEST(Win32PluginSettings, SlotSixShowsTheDialogAndReturnsTheBlock) {
     ExpectBlock(Read(block), {20, 0, 1, 0, 1});
   }
   FreeLibrary(library);
+  // This program registered the busy bar's class before the DLL came; the
+  // DLL leaves it alone when it goes.
+  EXPECT_TRUE(IsBusyBarWindowClassRegistered());
 }
 
 }  // namespace
