@@ -39,8 +39,8 @@ BusyBarLayoutInput Measure(HWND bar, HDC dc, const BarTheme& theme, ThemeLibrary
   if (!theme.handle()) return input;
   input.style = BusyBarStyle::Themed;
   RECT content = client;
-  if (FAILED(themes.GetThemeBackgroundContentRect(theme.handle(), dc, kThemeProgressBarPart, kThemeNormalState,
-                                                  client, content)))
+  if (FAILED(themes.GetThemeBackgroundContentRect(theme.handle(), dc, kThemeProgressBarPart, kThemeNormalState, client,
+                                                  content)))
     content = client;
   input.themedContent = FromRect(content);
   SIZE chunk{};

@@ -4,7 +4,8 @@ namespace tovak {
 
 void CentreWindow(HWND window, HWND owner) {
   RECT around{};
-  if (!owner || IsIconic(owner) || !GetWindowRect(owner, &around)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+  if (!owner || IsIconic(owner) || !GetWindowRect(owner, &around))
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
   RECT own{};
   GetWindowRect(window, &own);
   const int width = own.right - own.left;

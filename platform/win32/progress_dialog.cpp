@@ -24,12 +24,12 @@ void RegisterProgressBarClass() {
     HMODULE library = LoadLibraryW(L"comctl32.dll");
     if (!library) return;
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+    auto init =
+        reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     if (init) init(&classes);
   });
 }
-
 
 }  // namespace
 

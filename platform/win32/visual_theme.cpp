@@ -64,8 +64,8 @@ HRESULT ThemeLibrary::GetThemePartMinimumSize(ThemeHandle theme, HDC dc, int par
   return getThemePartSize_ ? getThemePartSize_(theme, dc, part, state, nullptr, kThemeMinimumSize, &size) : E_FAIL;
 }
 
-HRESULT ThemeLibrary::GetThemeBackgroundContentRect(ThemeHandle theme, HDC dc, int part, int state,
-                                                    const RECT& bounds, RECT& content) {
+HRESULT ThemeLibrary::GetThemeBackgroundContentRect(ThemeHandle theme, HDC dc, int part, int state, const RECT& bounds,
+                                                    RECT& content) {
   Load();
   return getThemeBackgroundContentRect_ ? getThemeBackgroundContentRect_(theme, dc, part, state, &bounds, &content)
                                         : E_FAIL;

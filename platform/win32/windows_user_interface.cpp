@@ -32,8 +32,7 @@ void WindowsUserInterface::ShowMessage(WindowHandle owner, const std::string& te
   MessageBoxW(Window(owner), WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), MB_OK | IconStyle(icon));
 }
 
-bool WindowsUserInterface::OpenFileDialog(WindowHandle owner, const OpenFileRequest& request,
-                                          std::string& chosenPath) {
+bool WindowsUserInterface::OpenFileDialog(WindowHandle owner, const OpenFileRequest& request, std::string& chosenPath) {
   return ShowOpenFileDialog(Window(owner), request, chosenPath);
 }
 

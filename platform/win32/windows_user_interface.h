@@ -8,8 +8,7 @@ namespace tovak {
 
 class WindowsUserInterface : public UserInterface {
  public:
-  void ShowMessage(WindowHandle owner, const std::string& text, const std::string& caption,
-                   MessageIcon icon) override;
+  void ShowMessage(WindowHandle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool OpenFileDialog(WindowHandle owner, const OpenFileRequest& request, std::string& chosenPath) override;
   bool RunSettingsDialog(WindowHandle owner, SettingsSelection& selection) override;
   LocateAnswer LocateFile(WindowHandle owner, const LocateRequest& request, std::string& chosenPath) override;

@@ -22,8 +22,8 @@ constexpr int kHeight = 16;
 class BarWindow {
  public:
   explicit BarWindow(DWORD style = WS_POPUP | kBusyBarPlainStyle)
-      : window_(CreateWindowExW(0, L"gs_nonprogressbar", L"", style, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr)) {}
+      : window_(CreateWindowExW(0, L"gs_nonprogressbar", L"", style, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr,
+                                nullptr)) {}
   ~BarWindow() {
     if (window_) DestroyWindow(window_);
   }
@@ -124,13 +124,13 @@ TEST(Win32BusyBarWindow, PaintsBlocksWhereTheTicksPutThem) {
     WPARAM blocks;
     Spans expected;
   } const cases[] = {
-      {0, 5, {}},                              // no tick yet: nothing shows
-      {1, 5, {{2, 11}}},                       // lead at the left edge
-      {10, 5, {{2, 11}, {13, 22}}},            // (21 * 9) / 100 = 1 step on
-      {10, 1, {{13, 22}}},                     // one block: the lead only
-      {100, 5, {{178, 187}, {189, 198}}},      // lead at 222, past the bar; 189 and 178 show
-      {205, 5, {}},                            // lead at 464: the run is off the bar
-      {207, 5, {{2, 11}}},                     // the 206th tick restarted the run
+      {0, 5, {}},                          // no tick yet: nothing shows
+      {1, 5, {{2, 11}}},                   // lead at the left edge
+      {10, 5, {{2, 11}, {13, 22}}},        // (21 * 9) / 100 = 1 step on
+      {10, 1, {{13, 22}}},                 // one block: the lead only
+      {100, 5, {{178, 187}, {189, 198}}},  // lead at 222, past the bar; 189 and 178 show
+      {205, 5, {}},                        // lead at 464: the run is off the bar
+      {207, 5, {{2, 11}}},                 // the 206th tick restarted the run
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ticks);
@@ -162,13 +162,13 @@ TEST(Win32BusyBarWindow, DrawsPlainlyWithoutTheThemeLibrary) {
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-  EXPECT_EQ(picture.At(0, 8), shadow);               // left edge
-  EXPECT_EQ(picture.At(50, 0), shadow);              // top edge
-  EXPECT_EQ(picture.At(kWidth - 1, 8), light);      // right edge
-  EXPECT_EQ(picture.At(50, kHeight - 1), light);     // bottom edge
-  EXPECT_EQ(picture.At(1, 8), face);                 // the 2-pixel margin
+  EXPECT_EQ(picture.At(0, 8), shadow);            // left edge
+  EXPECT_EQ(picture.At(50, 0), shadow);           // top edge
+  EXPECT_EQ(picture.At(kWidth - 1, 8), light);    // right edge
+  EXPECT_EQ(picture.At(50, kHeight - 1), light);  // bottom edge
+  EXPECT_EQ(picture.At(1, 8), face);              // the 2-pixel margin
   EXPECT_EQ(picture.At(5, 1), face);
-  EXPECT_EQ(picture.At(5, 2), highlight);            // the block covers the bar's height
+  EXPECT_EQ(picture.At(5, 2), highlight);  // the block covers the bar's height
   EXPECT_EQ(picture.At(5, 13), highlight);
   EXPECT_EQ(picture.At(5, 14), face);
   EXPECT_EQ(picture.At(11, 8), face);

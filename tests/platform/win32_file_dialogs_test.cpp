@@ -246,8 +246,9 @@ TEST(Win32MessageBox, ShowsTextCaptionAndIcon) {
   struct {
     MessageIcon icon;
     LPCTSTR systemIcon;
-  } const cases[] = {
-      {MessageIcon::Information, IDI_INFORMATION}, {MessageIcon::Warning, IDI_WARNING}, {MessageIcon::Error, IDI_ERROR}};
+  } const cases[] = {{MessageIcon::Information, IDI_INFORMATION},
+                     {MessageIcon::Warning, IDI_WARNING},
+                     {MessageIcon::Error, IDI_ERROR}};
   const std::string text = "Error writing OMF file: \n[" + kMediaName + "]";
   const std::string caption = "OMF Export Error...";
   for (const auto& c : cases) {

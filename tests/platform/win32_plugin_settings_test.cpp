@@ -56,8 +56,7 @@ TEST(Win32PluginSettings, SlotSixShowsTheDialogAndReturnsTheBlock) {
   WindowedEnvironment windowed;
   HMODULE library = LoadLibraryW(Wide(TOVAK_LIBRARY_PATH).c_str());
   ASSERT_NE(library, nullptr) << TOVAK_LIBRARY_PATH;
-  auto* plugin = reinterpret_cast<TovakPlugin*>(
-      reinterpret_cast<void*>(GetProcAddress(library, TOVAK_PLUGIN_SYMBOL)));
+  auto* plugin = reinterpret_cast<TovakPlugin*>(reinterpret_cast<void*>(GetProcAddress(library, TOVAK_PLUGIN_SYMBOL)));
   ASSERT_NE(plugin, nullptr);
   const TovakPluginTable* slots = plugin->table;
 
@@ -81,12 +80,11 @@ TEST(Win32PluginSettings, SlotSixShowsTheDialogAndReturnsTheBlock) {
 
   // Embedded media, video frames, AIFF, 16-bit: every field of the block.
   {
-    WindowScript script("OMF Export Settings",
-                        {[](HWND dialog) { Click(GetDlgItem(dialog, 208)); },
-                         [](HWND dialog) { Click(GetDlgItem(dialog, 210)); },
-                         [](HWND dialog) { Click(GetDlgItem(dialog, 212)); },
-                         [](HWND dialog) { Click(GetDlgItem(dialog, 213)); },
-                         [](HWND dialog) { Click(GetDlgItem(dialog, IDOK)); }});
+    WindowScript script(
+        "OMF Export Settings",
+        {[](HWND dialog) { Click(GetDlgItem(dialog, 208)); }, [](HWND dialog) { Click(GetDlgItem(dialog, 210)); },
+         [](HWND dialog) { Click(GetDlgItem(dialog, 212)); }, [](HWND dialog) { Click(GetDlgItem(dialog, 213)); },
+         [](HWND dialog) { Click(GetDlgItem(dialog, IDOK)); }});
     const TovakExportSettingsBlock* block = slots->ShowExportSettings(plugin, nullptr, &status);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(status, 0u);

@@ -52,8 +52,8 @@ TEST_F(Win32ProgressWindow, BusyWindowShowsTitleStatusAndTheBusyBar) {
   GetClassNameW(GetDlgItem(window, 3003), className, 64);
   EXPECT_STREQ(className, L"gs_nonprogressbar");
 
-  const ControlPlace places[] = {{1133, 8, 9, 205, 8}, {1132, 8, 25, 205, 12}, {3003, 8, 25, 205, 12},
-                                 {476, 79, 44, 60, 15}};
+  const ControlPlace places[] = {
+      {1133, 8, 9, 205, 8}, {1132, 8, 25, 205, 12}, {3003, 8, 25, 205, 12}, {476, 79, 44, 60, 15}};
   for (const ControlPlace& place : places) {
     SCOPED_TRACE(place.id);
     RECT expected{place.left, place.top, place.width, place.height};

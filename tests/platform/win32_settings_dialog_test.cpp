@@ -26,8 +26,8 @@ bool Same(const SettingsSelection& a, const SettingsSelection& b) {
 }
 
 std::string Show(const SettingsSelection& s) {
-  return std::to_string(s.fileOption) + "," + std::to_string(s.editResolution) + "," +
-         std::to_string(s.audioFormat) + "," + std::to_string(s.bitDepth) + "," + std::to_string(s.omfVersion);
+  return std::to_string(s.fileOption) + "," + std::to_string(s.editResolution) + "," + std::to_string(s.audioFormat) +
+         "," + std::to_string(s.bitDepth) + "," + std::to_string(s.omfVersion);
 }
 
 // The controls as the dialog must lay them out, in dialog units; radio
@@ -121,17 +121,28 @@ struct ClickCase {
 // Indexes count in creation order: 208 is file option 0 although it stands
 // below 207; 219 "Keep at original" is bit depth 2 although it stands on top.
 const ClickCase kClickCases[] = {
-    {"every group changed, OK", kInitialSettingsSelection, {208, 210, 212, 213, 3000}, Finish::OkButton, true,
+    {"every group changed, OK",
+     kInitialSettingsSelection,
+     {208, 210, 212, 213, 3000},
+     Finish::OkButton,
+     true,
      {0, 1, 1, 0, 0}},
     {"24-bit, Enter", kInitialSettingsSelection, {214}, Finish::EnterKey, true, {1, 0, 0, 1, 1}},
-    {"the later click in a group wins", kInitialSettingsSelection, {213, 219, 214, 207}, Finish::OkButton, true,
+    {"the later click in a group wins",
+     kInitialSettingsSelection,
+     {213, 219, 214, 207},
+     Finish::OkButton,
+     true,
      {1, 0, 0, 1, 1}},
     {"nothing clicked keeps what it opened with", {0, 1, 1, 0, 0}, {}, Finish::OkButton, true, {0, 1, 1, 0, 0}},
-    {"clicks then Cancel", kInitialSettingsSelection, {208, 212}, Finish::CancelButton, false,
+    {"clicks then Cancel",
+     kInitialSettingsSelection,
+     {208, 212},
+     Finish::CancelButton,
+     false,
      kInitialSettingsSelection},
     {"clicks then Esc", kInitialSettingsSelection, {212, 3000}, Finish::EscapeKey, false, kInitialSettingsSelection},
-    {"clicks then the close box", kInitialSettingsSelection, {210}, Finish::CloseBox, false,
-     kInitialSettingsSelection},
+    {"clicks then the close box", kInitialSettingsSelection, {210}, Finish::CloseBox, false, kInitialSettingsSelection},
 };
 
 TEST(Win32SettingsDialog, ReadsBackTheSelectionAfterClicksAndKeys) {

@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
   UINT style = 0;
   Check(Registered(&style), "the class is registered while the DLL is loaded");
   Check((style & CS_GLOBALCLASS) != 0, "the class is global to the process");
-  HWND bar = CreateWindowExW(0, L"gs_nonprogressbar", L"", WS_POPUP, 0, 0, 100, 12, nullptr, nullptr, nullptr,
-                             nullptr);
+  HWND bar = CreateWindowExW(0, L"gs_nonprogressbar", L"", WS_POPUP, 0, 0, 100, 12, nullptr, nullptr, nullptr, nullptr);
   Check(bar != nullptr, "a window of the class can be made");
   Check(bar && SendMessageW(bar, 1026, 0, 0) == 5, "the window answers with its block count");
   if (bar) DestroyWindow(bar);

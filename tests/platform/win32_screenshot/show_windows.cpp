@@ -24,7 +24,7 @@ constexpr int kShowTicks = 20;      // let the windows paint and the bar run for
 constexpr int kGiveUpTicks = 1200;  // 60 s without the done file
 
 struct Round {
-  const char* name;   // of the dialog's picture
+  const char* name;  // of the dialog's picture
   const wchar_t* title;
 };
 
