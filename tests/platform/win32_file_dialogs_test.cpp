@@ -163,8 +163,7 @@ TEST(Win32LocateDialog, SkipSkipAllAndCancel) {
                               Click(GetDlgItem(dialog, IDCANCEL));
                               break;
                             case How::Escape:
-                              SetFocus(GetDlgItem(dialog, IDCANCEL));
-                              PressKey(VK_ESCAPE);
+                              PressKey(GetDlgItem(dialog, IDCANCEL), VK_ESCAPE);
                               break;
                           }
                         }});
@@ -261,7 +260,7 @@ TEST(Win32MessageBox, ShowsTextCaptionAndIcon) {
                             const LRESULT icon = SendMessageW(child, STM_GETICON, 0, 0);
                             if (icon) shownIcon = reinterpret_cast<HICON>(icon);
                           }
-                          PressKey(VK_RETURN);
+                          PressKey(FindDescendant(box, IDOK), VK_RETURN);
                         }});
     WindowsUserInterface ui;
     ui.ShowMessage(nullptr, text, caption, c.icon);

@@ -158,15 +158,13 @@ TEST(Win32SettingsDialog, ReadsBackTheSelectionAfterClicksAndKeys) {
           Click(GetDlgItem(dialog, IDOK));
           break;
         case Finish::EnterKey:
-          SetFocus(GetDlgItem(dialog, 211));
-          PressKey(VK_RETURN);
+          PressKey(GetDlgItem(dialog, 211), VK_RETURN);
           break;
         case Finish::CancelButton:
           Click(GetDlgItem(dialog, IDCANCEL));
           break;
         case Finish::EscapeKey:
-          SetFocus(GetDlgItem(dialog, 211));
-          PressKey(VK_ESCAPE);
+          PressKey(GetDlgItem(dialog, 211), VK_ESCAPE);
           break;
         case Finish::CloseBox:
           PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -187,8 +185,7 @@ TEST(Win32SettingsDialog, ReadsBackTheSelectionAfterClicksAndKeys) {
 TEST(Win32SettingsDialog, ArrowKeysSelectWithinAGroup) {
   SettingsSelection selection = kInitialSettingsSelection;
   WindowScript script(kTitle, {[](HWND dialog) {
-                                 SetFocus(GetDlgItem(dialog, 219));
-                                 PressKey(VK_DOWN);
+                                 PressKey(GetDlgItem(dialog, 219), VK_DOWN);
                                },
                                [](HWND dialog) {
                                  EXPECT_EQ(IsDlgButtonChecked(dialog, 213), UINT{BST_CHECKED});

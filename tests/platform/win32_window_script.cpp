@@ -73,10 +73,13 @@ std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
-void PressKey(UINT key) {
-  HWND focus = GetFocus();
-  PostMessageW(focus, WM_KEYDOWN, key, 1);
-  PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+void PressKey(HWND control, UINT key) {
+  // Addressed to the control itself: with other test programs on the same
+  // display this one's window may not be active, and then the focus may not
+  // move.
+  SetFocus(control);
+  PostMessageW(control, WM_KEYDOWN, key, 1);
+  PostMessageW(control, WM_KEYUP, key, 0xC0000001);
 }
 
 WindowScript::WindowScript(std::string title, std::vector<Step> steps)

@@ -59,7 +59,9 @@ std::wstring Wide(const std::string& utf8);
 // buttons) and tells its dialog.
 void Click(HWND button);
 
-// A key pressed and released on the window that has the keyboard focus.
-void PressKey(UINT key);
+// A key pressed and released on a control: the control gets the focus and
+// the key goes to it, as when the user types. The key is posted, so it is
+// handled by the dialog's loop after the current step.
+void PressKey(HWND control, UINT key);
 
 }  // namespace tovak::test
