@@ -1,9 +1,14 @@
-// Until the windowed implementation is in: a user interface that never
-// waits. Messages go to standard error, every dialog counts as cancelled
-// (locate as skipped), and progress windows draw nothing.
+// The user interface a Windows build starts with: real windows by default.
+// With TOVAK_UI=terminal or TOVAK_UI=noninteractive in the environment (hosts
+// driven by scripts, test runs) nothing ever waits: messages go to standard
+// error, every dialog counts as cancelled (locate as skipped), and progress
+// windows draw nothing.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/user_interface.h"
+#include "platform/win32/windows_user_interface.h"
 
 namespace tovak {
 
@@ -50,6 +55,11 @@ class NonBlockingUserInterface : public UserInterface {
 
 }  // namespace
 
-std::unique_ptr<UserInterface> MakePlatformUserInterface() { return std::make_unique<NonBlockingUserInterface>(); }
+std::unique_ptr<UserInterface> MakePlatformUserInterface() {
+  const char* mode = std::getenv("TOVAK_UI");
+  if (mode && (std::strcmp(mode, "terminal") == 0 || std::strcmp(mode, "noninteractive") == 0))
+    return std::make_unique<NonBlockingUserInterface>();
+  return std::make_unique<WindowsUserInterface>();
+}
 
 }  // namespace tovak

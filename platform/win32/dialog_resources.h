@@ -1,0 +1,32 @@
+// Resource and control numbers of the dialogs in dialogs.rc. Plain defines:
+// the resource compiler reads this file too.
+#pragma once
+
+// The export settings dialog.
+#define TOVAK_DIALOG_SETTINGS 202
+#define TOVAK_SETTINGS_FILE_OPTIONS_BOX 215
+#define TOVAK_SETTINGS_EMBEDDED 208
+#define TOVAK_SETTINGS_EXTERNAL 207
+#define TOVAK_SETTINGS_EDIT_RESOLUTION_BOX 216
+#define TOVAK_SETTINGS_AUDIO_SAMPLE 209
+#define TOVAK_SETTINGS_VIDEO_FRAME 210
+#define TOVAK_SETTINGS_AUDIO_FORMAT_BOX 217
+#define TOVAK_SETTINGS_WAVE 211
+#define TOVAK_SETTINGS_AIFF 212
+#define TOVAK_SETTINGS_BIT_DEPTH_BOX 218
+#define TOVAK_SETTINGS_16_BIT 213
+#define TOVAK_SETTINGS_24_BIT 214
+#define TOVAK_SETTINGS_KEEP_DEPTH 219
+#define TOVAK_SETTINGS_OMF_V1 3000
+#define TOVAK_SETTINGS_OMF_V2 3001
+
+// The progress window.
+#define TOVAK_DIALOG_PROGRESS 6012
+#define TOVAK_PROGRESS_TEXT 1133
+#define TOVAK_PROGRESS_BAR 1132
+#define TOVAK_PROGRESS_BUSY_BAR 3003
+#define TOVAK_PROGRESS_CANCEL 476
+
+// The panel the locate dialog adds to the open-file dialog.
+#define TOVAK_DIALOG_LOCATE_PANEL 103
+#define TOVAK_LOCATE_SKIP 2032
