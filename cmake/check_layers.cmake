@@ -4,6 +4,8 @@
 # listed is an upward or sideways arrow.
 set(allowed_bytes "")
 set(allowed_platform "")
+set(allowed_platform/posix "platform")
+set(allowed_platform/win32 "platform")
 set(allowed_time "")
 set(allowed_audio "bytes;time")
 set(allowed_omf/container "bytes")
@@ -15,7 +17,7 @@ set(allowed_omf_import "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_omf_export "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_plugin "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export")
 set(allowed_host "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export;plugin")
-set(folders bytes platform time audio omf/container omf/objects omf/toolkit model adl omf_import omf_export plugin host)
+set(folders bytes platform platform/posix platform/win32 time audio omf/container omf/objects omf/toolkit model adl omf_import omf_export plugin host)
 
 set(failures "")
 foreach(folder ${folders})
