@@ -1,12 +1,11 @@
 /* A host written in C: the public header compiles as strict C99, and its
  * table view reaches the slots of the built library by position. Prints each
  * failed check and exits non-zero when there is one. */
-#define _POSIX_C_SOURCE 200809L /* setenv */
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "c_host_library.h"
 #include "plugin/tovakomf_host.h"
 
 static int failures = 0;
@@ -31,13 +30,10 @@ int main(void) {
   char buffer[16];
 
   /* Dialogs must not wait for a person. */
-  setenv("TOVAK_UI", "noninteractive", 1);
-  library = dlopen(TOVAK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    fprintf(stderr, "cannot load %s: %s\n", TOVAK_LIBRARY_PATH, dlerror());
-    return 1;
-  }
-  plugin = (TovakPlugin*)dlsym(library, TOVAK_PLUGIN_SYMBOL);
+  AnswerDialogsWithoutAsking();
+  library = OpenPluginLibrary(TOVAK_LIBRARY_PATH);
+  if (!library) return 1;
+  plugin = (TovakPlugin*)FindPluginObject(library, TOVAK_PLUGIN_SYMBOL);
   if (!plugin) {
     fprintf(stderr, "no %s object\n", TOVAK_PLUGIN_SYMBOL);
     return 1;
@@ -77,6 +73,6 @@ int main(void) {
         "slot 19 leaves the settings block");
   Check(strcmp(slots->GetShortName2(plugin), "OMF") == 0, "slot 20 answers OMF");
 
-  dlclose(library);
+  ClosePluginLibrary(library);
   return failures == 0 ? 0 : 1;
 }
