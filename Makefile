@@ -3,13 +3,18 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
 FUZZ_SECONDS ?= 180
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := g++ cmake make libgtest-dev libsndfile1-dev nlohmann-json3-dev
 # Only `make fuzz` needs these (libFuzzer comes with clang's runtime).
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all deps configure build example test test-sanitize test-thread fuzz bench clean
+# `make test-windows` cross-builds for Windows and runs the suite under wine;
+# screenshots of the windows are taken with xwd and converted with ImageMagick.
+WINDOWS_PACKAGES := cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-apps imagemagick
+
+.PHONY: all deps configure build example test test-sanitize test-thread test-windows fuzz bench clean
 
 all: build
 
@@ -53,6 +58,15 @@ test-thread: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -L exports
 
+# The Windows build (TovakOMF.dll and the test programs, cross-compiled with
+# mingw-w64) and its whole suite under wine, inside a virtual X display.
+test-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAK_BUILD_BENCH=OFF
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake/run-under-wine.sh $(WIN_BUILD) ctest --output-on-failure -j $(JOBS)
+
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
@@ -65,4 +79,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -2,15 +2,16 @@
 # Run as: cmake -DSOURCE_DIR=<repository> -P cmake/check_layers.cmake
 # Each folder lists the folders it may include, besides itself; anything not
 # listed is an upward or sideways arrow.
-set(allowed_bytes "")
+set(allowed_bytes "platform")
 set(allowed_platform "")
+# The system folders hold the two implementations of platform headers.
 set(allowed_platform/posix "platform")
 set(allowed_platform/win32 "platform")
 set(allowed_time "")
-set(allowed_audio "bytes;time")
-set(allowed_omf/container "bytes")
-set(allowed_omf/objects "bytes;time;omf/container")
-set(allowed_omf/toolkit "bytes;time;omf/container;omf/objects")
+set(allowed_audio "bytes;time;platform")
+set(allowed_omf/container "bytes;platform")
+set(allowed_omf/objects "bytes;time;platform;omf/container")
+set(allowed_omf/toolkit "bytes;time;platform;omf/container;omf/objects")
 set(allowed_model "bytes;time;audio;platform")
 set(allowed_adl "bytes;time;audio;platform;model")
 set(allowed_omf_import "bytes;time;audio;platform;model;omf/toolkit")

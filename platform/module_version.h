@@ -7,8 +7,9 @@
 
 namespace tovak {
 
-// The file name the library is loaded under.
-inline constexpr char kLibraryFileName[] = "libTovakOMF.so";
+// The file name the library is loaded under: "libTovakOMF.so", or
+// "TovakOMF.DLL" on Windows, where file names ignore case.
+extern const char kLibraryFileName[];
 
 struct ModuleVersion {
   uint16_t fileVersion[4] = {0, 0, 0, 0};  // major, minor, build, revision

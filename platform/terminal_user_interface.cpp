@@ -95,7 +95,8 @@ class TerminalProgressSurface : public ProgressSurface {
       }
     }
     std::string head = view.title + " " + view.text;
-    const size_t room = StandardErrorColumns() > kBarCells + 4 ? static_cast<size_t>(StandardErrorColumns() - kBarCells - 4) : 0;
+    const int columns = StandardErrorColumns();
+    const size_t room = columns > kBarCells + 4 ? static_cast<size_t>(columns - kBarCells - 4) : 0;
     if (head.size() > room) {
       head.resize(room);
       // Do not leave half of a UTF-8 character at the cut.
@@ -137,6 +138,11 @@ class TerminalProgressSurface : public ProgressSurface {
 
 std::string FormatTerminalMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
   return caption + ": " + text + " (" + IconKind(icon) + ")";
+}
+
+bool TerminalUserInterfaceChosen() {
+  const char* mode = std::getenv(kUserInterfaceEnvironment);
+  return mode && (std::strcmp(mode, "terminal") == 0 || std::strcmp(mode, "noninteractive") == 0);
 }
 
 TerminalUserInterface::TerminalUserInterface() {

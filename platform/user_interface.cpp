@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/paths.h"
-#include "platform/terminal_user_interface.h"
 
 namespace tovak {
 
@@ -14,13 +13,13 @@ std::unique_ptr<UserInterface> gInterface;
 
 UserInterface& CurrentUserInterface() {
   std::lock_guard<std::mutex> lock(gInterfaceMutex);
-  if (!gInterface) gInterface = std::make_unique<TerminalUserInterface>();
+  if (!gInterface) gInterface = MakePlatformUserInterface();
   return *gInterface;
 }
 
 std::unique_ptr<UserInterface> SetUserInterface(std::unique_ptr<UserInterface> ui) {
   std::lock_guard<std::mutex> lock(gInterfaceMutex);
-  if (!ui) ui = std::make_unique<TerminalUserInterface>();
+  if (!ui) ui = MakePlatformUserInterface();
   std::swap(ui, gInterface);
   return ui;
 }

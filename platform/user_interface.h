@@ -5,7 +5,7 @@
 // The user interface the converters and the plug-in object talk to: message
 // boxes, the open-file, settings and locate dialogs, and the surface a
 // progress window draws on. One implementation is current at a time: the
-// terminal one by default, a scripted one in tests.
+// system's default (MakePlatformUserInterface), a scripted one in tests.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -105,11 +105,15 @@ class UserInterface {
   virtual void ShowSummary(WindowHandle, const std::string&, const std::string&) {}
 };
 
-// The implementation in use. The first call picks the terminal one.
+// The system's default implementation: the terminal one on Linux, the
+// windowed one on Windows.
+std::unique_ptr<UserInterface> MakePlatformUserInterface();
+
+// The implementation in use. The first call picks the system's default.
 UserInterface& CurrentUserInterface();
 
 // Replaces the implementation (tests install a scripted one); returns the
-// previous one. Passing null restores the terminal implementation.
+// previous one. Passing null restores the system's default.
 std::unique_ptr<UserInterface> SetUserInterface(std::unique_ptr<UserInterface> ui);
 
 }  // namespace tovak

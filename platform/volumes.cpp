@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/open_file.h"
+
 namespace tovak {
 
 namespace fs = std::filesystem;
@@ -50,8 +52,8 @@ std::string DecodeMountField(const std::string& field) {
 
 std::string CanonicalDevice(const std::string& path) {
   std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(path, ec);
-  return ec ? path : canonical.string();
+  fs::path canonical = fs::weakly_canonical(FileSystemPath(path), ec);
+  return ec ? path : Utf8Path(canonical);
 }
 
 }  // namespace
@@ -59,11 +61,11 @@ std::string CanonicalDevice(const std::string& path) {
 std::vector<VolumeInfo> ListVolumesFrom(const std::string& byLabelFolder, const std::string& mountTable) {
   std::vector<VolumeInfo> volumes;
   std::error_code ec;
-  if (!fs::is_directory(byLabelFolder, ec)) return volumes;
+  if (!fs::is_directory(FileSystemPath(byLabelFolder), ec)) return volumes;
 
   // Device -> first mount point, from the mount table.
   std::vector<std::pair<std::string, std::string>> mounts;
-  std::ifstream table(mountTable);
+  std::ifstream table(FileSystemPath(mountTable));
   std::string line;
   while (std::getline(table, line)) {
     std::istringstream fields(line);
@@ -74,19 +76,17 @@ std::vector<VolumeInfo> ListVolumesFrom(const std::string& byLabelFolder, const 
     mounts.emplace_back(CanonicalDevice(device), DecodeMountField(mountPoint));
   }
 
-  for (fs::directory_iterator it(byLabelFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string device = CanonicalDevice(it->path().string());
+  for (fs::directory_iterator it(FileSystemPath(byLabelFolder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string device = CanonicalDevice(Utf8Path(it->path()));
     const auto mount = std::find_if(mounts.begin(), mounts.end(),
                                     [&](const auto& entry) { return entry.first == device; });
     if (mount == mounts.end()) continue;  // not mounted: nothing to reach through it
-    volumes.push_back({DecodeUdevName(it->path().filename().string()), mount->second});
+    volumes.push_back({DecodeUdevName(Utf8Path(it->path().filename())), mount->second});
   }
   std::sort(volumes.begin(), volumes.end(),
             [](const VolumeInfo& a, const VolumeInfo& b) { return a.label < b.label; });
   return volumes;
 }
-
-std::vector<VolumeInfo> ListVolumes() { return ListVolumesFrom("/dev/disk/by-label", "/proc/self/mounts"); }
 
 bool FindVolumeByLabel(const std::vector<VolumeInfo>& volumes, const std::string& label, std::string& mountPoint) {
   for (const VolumeInfo& volume : volumes) {

@@ -11,12 +11,14 @@ struct VolumeInfo {
   std::string mountPoint;  // where it is mounted
 };
 
-// Labelled volumes from /dev/disk/by-label that are mounted, in label order.
+// The machine's labelled volumes, in the system's order. On Linux, those of
+// /dev/disk/by-label that are mounted, in label order; on Windows, every
+// logical drive that answers, from A: upward, with "X:" as its mount point.
 // A machine without labels gives an empty list.
 std::vector<VolumeInfo> ListVolumes();
 
-// Same, from the given folders (for tests): the folder of label links and
-// the mount table file.
+// Labelled volumes as Linux lists them, from the given folders (tests give
+// their own): the folder of label links and the mount table file.
 std::vector<VolumeInfo> ListVolumesFrom(const std::string& byLabelFolder, const std::string& mountTable);
 
 // Mount point of the first volume whose label equals `label` exactly.

@@ -3,28 +3,11 @@
 #include <windows.h>
 
 #include "platform/terminal_access.h"
+#include "platform/win32/wide_text.h"
 
 namespace tovak {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), count);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), count, nullptr, nullptr);
-  return utf8;
-}
 
 // A console handle, or null when there is no console to open.
 HANDLE OpenConsole(const wchar_t* name) {
@@ -57,7 +40,7 @@ bool TerminalConversation::open() const { return state_->input && state_->output
 
 void TerminalConversation::Say(const std::string& text) {
   if (!open()) return;
-  const std::wstring wide = Wide(text);
+  const std::wstring wide = WideFromUtf8(text);
   DWORD written = 0;
   WriteConsoleW(state_->output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
@@ -84,7 +67,7 @@ bool TerminalConversation::ReadLine(std::string& line) {
   SetConsoleMode(state_->input, saved);
   if (!ended && typed.empty()) return false;
   typed = typed.substr(0, typed.find_first_of(L"\r\n"));
-  line = Utf8(typed);
+  line = Utf8FromWide(typed);
   return true;
 }
 
@@ -120,7 +103,7 @@ std::string TerminalKeys::TakePending() {
         keys.append(key.wRepeatCount ? key.wRepeatCount : 1, key.uChar.UnicodeChar);
     }
   }
-  return Utf8(keys);
+  return Utf8FromWide(keys);
 }
 
 void TerminalKeys::Close() {
