@@ -4,21 +4,19 @@
 #include <filesystem>
 
 #include "host/library_search.h"
-#include "host/wide_text_win32.h"
+#include "platform/open_file.h"
 
 namespace tovak::host {
 
 namespace fs = std::filesystem;
 
-// Paths are built as wide text: a path made from narrow text would pass
-// through the ANSI code page.
 std::vector<std::string> LibraryCandidates(const std::string& executableFolder) {
   std::vector<fs::path> places;
-  if (!executableFolder.empty()) places.push_back(fs::path(Wide(executableFolder)) / Wide(kLibraryFile));
-  places.push_back(fs::path(Wide(TOVAK_BUILD_TREE_LIBRARY)));
+  if (!executableFolder.empty()) places.push_back(FileSystemPath(executableFolder) / kLibraryFile);
+  places.push_back(FileSystemPath(TOVAK_BUILD_TREE_LIBRARY));
   std::vector<std::string> candidates;
   for (const fs::path& place : places) {
-    const std::string text = Utf8(place.lexically_normal().make_preferred().wstring());
+    const std::string text = Utf8Path(place.lexically_normal().make_preferred());
     if (std::find(candidates.begin(), candidates.end(), text) == candidates.end()) candidates.push_back(text);
   }
   return candidates;
@@ -35,7 +33,7 @@ std::string ExecutableFolder() {
     }
     name.resize(name.size() * 2);
   }
-  return Utf8(fs::path(name).parent_path().wstring());
+  return Utf8Path(fs::path(name).parent_path());
 }
 
 }  // namespace tovak::host

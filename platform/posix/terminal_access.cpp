@@ -31,6 +31,7 @@ void TerminalConversation::Say(const std::string& text) {
 }
 
 bool TerminalConversation::ReadLine(std::string& line) {
+  line.clear();
   std::FILE* file = state_->file;
   if (!file) return false;
   const int fd = ::fileno(file);
@@ -42,7 +43,6 @@ bool TerminalConversation::ReadLine(std::string& line) {
     lineMode.c_lflag |= ICANON | ECHO;
     ::tcsetattr(fd, TCSANOW, &lineMode);
   }
-  line.clear();
   int c = 0;
   while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
   if (restore) ::tcsetattr(fd, TCSANOW, &saved);
