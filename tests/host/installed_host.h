@@ -56,6 +56,9 @@ class InstalledHost {
   std::filesystem::path root_;
 };
 
-inline std::string LibraryLine(const std::filesystem::path& path) { return "library:        " + path.string() + "\n"; }
+// The line of `tovakomf info` naming the library, in the system's separators.
+inline std::string LibraryLine(std::filesystem::path path) {
+  return "library:        " + path.make_preferred().string() + "\n";
+}
 
 }  // namespace tovak::test

@@ -50,7 +50,8 @@ TEST(LibraryLocationTest, ANamedLibraryIsLoadedOrRefusedWithTheReason) {
 
   run = RunHost({"info", "--library", TOVAK_LIBRARY_PATH}, options);  // the option wins over the variable
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find(LibraryLine(TOVAK_LIBRARY_PATH)), std::string::npos) << run.out;
+  // A named library is shown as it was named.
+  EXPECT_NE(run.out.find("library:        " TOVAK_LIBRARY_PATH "\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
