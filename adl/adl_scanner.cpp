@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "time/timecode.h"
+#include "platform/open_file.h"
+#include "platform/regular_file.h"
 
 namespace tovak {
 
@@ -101,8 +102,7 @@ bool AdlScanner::Open(const std::string& path) {
   line_ = 0;
   // Only a regular file: a folder fails every read and a pipe would block;
   // either is reported as a file that cannot be opened.
-  std::error_code ec;
-  if (!path.empty() && std::filesystem::is_regular_file(path, ec)) file_ = std::fopen(path.c_str(), "rb");
+  if (IsRegularFile(path)) file_ = OpenFile(path, "rb");
   open_ = file_ != nullptr;
   if (open_) {
     buffer_.resize(kReadBlockSize);

@@ -8,6 +8,7 @@
 #include "time/timecode.h"
 #include "audio/audio_file_reader.h"
 #include "platform/module_version.h"
+#include "platform/open_file.h"
 #include "platform/urls.h"
 #include "platform/replace_file.h"
 #include "platform/report_message.h"
@@ -96,12 +97,12 @@ bool AdlWriter::Create(const std::string& path) {
   Abandon();
   // Only a regular file, or nothing, is replaced: never a folder or a device.
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = path.empty() ? std::filesystem::file_status() : std::filesystem::status(FileSystemPath(path), error);
   if (path.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) return false;
   target_ = path;
   temporary_ = TemporaryPathBeside(path);
   if (temporary_.empty()) return false;
-  file_ = std::fopen(temporary_.c_str(), "wb");
+  file_ = OpenFile(temporary_, "wb");
   return file_ != nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "audio/audio_file_reader.h"
 
-#include <filesystem>
-
+#include "platform/regular_file.h"
 #include "audio/aiff_info.h"
 #include "audio/audio_file_type.h"
 #include "audio/audio_status.h"
@@ -10,10 +9,9 @@
 namespace tovak {
 
 int32_t ReadAudioFileInfo(const char* path, AudioFileInfo& info) {
-  std::error_code error;
   // Only a regular file is read: a folder, device or pipe counts as missing
   // and is never opened (a pipe would block).
-  if (path == nullptr || !std::filesystem::is_regular_file(path, error)) return kAudioNoSuchFile;
+  if (path == nullptr || !IsRegularFile(path)) return kAudioNoSuchFile;
   const uint32_t type = AudioFileTypeOfFile(path);
   info = AudioFileInfo{};
   switch (type) {

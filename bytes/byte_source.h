@@ -29,7 +29,7 @@ class FileByteSource final : public ByteSource {
   bool Failed() const override { return failed_; }
 
  private:
-  std::ifstream stream_;
+  std::filebuf file_;
   uint64_t size_ = 0;
   bool opened_ = false;
   bool failed_ = false;

@@ -24,6 +24,16 @@ set(failures "")
 foreach(folder ${folders})
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
+    # System-specific headers and tests for the system stay in platform/ and
+    # the host stand-in.
+    if(NOT folder MATCHES "^(platform|host)")
+      file(STRINGS ${source} system_lines REGEX
+           "^#include <(windows|winver|objbase|unistd|dlfcn|link|fcntl|termios|poll|pthread|dirent)\\.h>|^#include <sys/|_WIN32|__linux__")
+      foreach(line ${system_lines})
+        file(RELATIVE_PATH where ${SOURCE_DIR} ${source})
+        list(APPEND failures "${where}: \"${line}\" belongs in platform/")
+      endforeach()
+    endif()
     file(STRINGS ${source} includes REGEX "^#include \"[^\"]+\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")

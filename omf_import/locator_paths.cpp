@@ -59,7 +59,7 @@ bool ApplyFolderMapping(const FolderMapping& mapping, std::string_view path, std
   for (size_t i = 0; i < prefix.size(); ++i)
     if (!SameCharacter(path[i], prefix[i])) return false;
   std::string result = mapping.newPrefix;
-  for (char c : path.substr(prefix.size())) result += c == '\\' ? '/' : c;
+  for (char c : path.substr(prefix.size())) result += (c == '\\' || c == '/') ? kNativeSeparator : c;
   mapped = std::move(result);
   return true;
 }

@@ -39,7 +39,7 @@ bool HasFolder(std::string_view path) { return FileNameStart(path) != 0; }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string joined(folder);
-  if (!joined.empty() && !IsSeparator(joined.back())) joined += '/';
+  if (!joined.empty() && !IsSeparator(joined.back())) joined += kNativeSeparator;
   joined += name;
   return joined;
 }

@@ -1,11 +1,15 @@
-// Path helpers. Paths here are native ('/'-separated), but paths written on
-// Windows reach us through OMF and ADL files, so the file-name part is also
-// found after a backslash or a drive letter.
+// Path helpers. Paths here are native ('/'-separated on Linux, '\'-separated
+// on Windows), but paths written on Windows reach us through OMF and ADL
+// files on every system, so the file-name part is also found after a
+// backslash or a drive letter.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace tovak {
+
+// The separator the system puts between folders: '/', or '\' on Windows.
+extern const char kNativeSeparator;
 
 // Longest path the platform opens, its terminator included.
 inline constexpr size_t kPathMax = 4096;
@@ -30,7 +34,8 @@ std::string FolderPart(std::string_view path);
 // True when the path names a folder before its file name.
 bool HasFolder(std::string_view path);
 
-// folder + '/' + name, without doubling a separator the folder ends with.
+// folder + the native separator + name, without doubling a separator the
+// folder ends with.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // Case-insensitive comparison of ASCII letters.

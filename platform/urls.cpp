@@ -32,17 +32,29 @@ void AppendEscaped(std::string& out, unsigned char c) {
   out += kDigits[c & 15];
 }
 
+bool WindowsIsNative() { return kNativeSeparator == '\\'; }
+
 // Windows paths turn their backslashes into URL slashes; elsewhere a
 // backslash is part of a name and stays.
 std::string WithUrlSlashes(std::string_view path) {
   std::string text(path);
-  const bool windowsPath = StartsWithDrive(text) || text.rfind("\\\\", 0) == 0;
+  const bool windowsPath = WindowsIsNative() || StartsWithDrive(text) || text.rfind("\\\\", 0) == 0;
   if (windowsPath) {
     for (char& c : text) {
       if (c == '\\') c = '/';
     }
   }
   return text;
+}
+
+// A path read from a URL, with the system's own separators.
+std::string WithNativeSeparators(std::string path) {
+  if (WindowsIsNative()) {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+  }
+  return path;
 }
 
 }  // namespace
@@ -91,11 +103,15 @@ std::string AdlUrlToPath(std::string_view url, const VolumeLookup& lookup) {
   if (volume.size() == 2 && volume[1] == ':') {
     path = volume + rest;
   } else if (!volume.empty() && lookup && lookup(volume, mountPoint)) {
-    while (!mountPoint.empty() && mountPoint.back() == '/') mountPoint.pop_back();
+    while (!mountPoint.empty() && (mountPoint.back() == '/' || mountPoint.back() == '\\')) mountPoint.pop_back();
     path = mountPoint + (rest.empty() ? std::string("/") : rest);
+  } else if (WindowsIsNative()) {
+    // No drive carries that label: the rest stays rooted, on the current drive.
+    path = slash == std::string_view::npos ? volume : rest;
   } else {
     path = "/" + volume + rest;
   }
+  path = WithNativeSeparators(std::move(path));
   if (path.size() == 3 && path[1] == ':') path += "Audio File";  // a bare drive root
   return path;
 }
@@ -158,7 +174,7 @@ bool FileUrlToPath(std::string_view url, std::string& path) {
   if (result.size() >= 3 && result[0] == '/' && StartsWithDrive(std::string_view(result).substr(1)))
     result.erase(0, 1);
   if (result.empty()) return false;
-  path = std::move(result);
+  path = WithNativeSeparators(std::move(result));
   return true;
 }
 

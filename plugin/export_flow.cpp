@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "plugin/omf_plugin.h"
+#include "platform/files.h"
+#include "platform/open_file.h"
 #include "platform/replace_file.h"
 #include "platform/report_message.h"
 #include "plugin/slot_guard.h"
@@ -64,7 +66,8 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
     return TOVAK_EXPORT_NO_TARGET;
   }
   std::error_code ec;
-  targetExisted = std::filesystem::symlink_status(targetPath, ec).type() != std::filesystem::file_type::not_found;
+  targetExisted =
+      std::filesystem::symlink_status(FileSystemPath(targetPath), ec).type() != std::filesystem::file_type::not_found;
 
   hostAccess = HostAccessTable{};
   hostAccess.audioFormat = audioFormat;
@@ -121,8 +124,7 @@ void OmfPlugin::RunExportWorker() noexcept {
   if (result != 0 && !targetExisted) {
     // A failed export leaves no file of its own behind; a file the user had
     // at the target was never ours to remove.
-    std::error_code ec;
-    std::filesystem::remove(targetPath, ec);
+    RemoveFile(targetPath);
   }
   {
     std::lock_guard<std::mutex> lock(writerMutex);

@@ -1,8 +1,9 @@
 #include "omf/container/output_file.h"
 
 #include <cstring>
-#include <filesystem>
 
+#include "platform/files.h"
+#include "platform/open_file.h"
 
 namespace tovak::omf {
 
@@ -12,7 +13,7 @@ OutputFile::~OutputFile() {
 
 BentoStatus OutputFile::Create(const std::string& path) {
   if (file_.is_open()) return BentoStatus::kWrongOrder;
-  if (!file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc))
+  if (!OpenFileBuffer(file_, path, std::ios::out | std::ios::binary | std::ios::trunc))
     return BentoStatus::kCreateFailed;
   path_ = path;
   buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
@@ -98,10 +99,7 @@ void OutputFile::Discard() {
   if (file_.is_open()) file_.close();
   buffer_.reset();
   buffered_ = 0;
-  if (!path_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
+  if (!path_.empty()) RemoveFile(path_);
 }
 
 }  // namespace tovak::omf

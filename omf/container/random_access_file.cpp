@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/open_file.h"
+#include "platform/regular_file.h"
 
 namespace tovak::omf {
 
 bool RandomAccessFile::Open(const std::string& path) {
   // Only a regular file: a folder would open as an endless stream and a pipe
   // would block the reader.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  if (!file_.open(path, std::ios::in | std::ios::binary)) return false;
+  if (!IsRegularFile(path) || !OpenFileBuffer(file_, path, std::ios::in | std::ios::binary)) return false;
   // The cache below does the buffering; the stream's own buffer would only
   // be refilled after every seek.
   file_.pubsetbuf(nullptr, 0);

@@ -98,7 +98,7 @@ void Check(const ExpectedProject& expected) {
   for (const auto& source : expected.sources) {
     const Source* found = FindSource(r.sources, source.index);
     ASSERT_NE(found, nullptr) << "source " << source.index;
-    EXPECT_EQ(found->path, source.path);
+    EXPECT_EQ(found->path, test::NativePath(source.path));
     EXPECT_EQ(found->timeReference, source.timeReference);
   }
   ASSERT_EQ(r.events.size(), expected.events.size());

@@ -118,7 +118,8 @@ TEST_F(AdlPluginFlowTest, ImportEndsByWritingTheAdl) {
   ASSERT_EQ(ReadAdl(adl, project, sources), 0);
   EXPECT_EQ(project.title, "From OMF");
   ASSERT_EQ(CountSources(sources), 1u);
-  EXPECT_EQ(sources.sources[0]->path, "/media/a.wav");
+  // On Windows "media" is a volume label no drive carries.
+  EXPECT_EQ(sources.sources[0]->path, test::WindowsPaths() ? "\\a.wav" : "/media/a.wav");
   ASSERT_EQ(project.tracks.size(), 1u);
   ASSERT_EQ(project.tracks[0]->events.size(), 1u);
   EXPECT_EQ(project.tracks[0]->events[0]->name, "Clip");

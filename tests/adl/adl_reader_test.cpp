@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -217,17 +216,21 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
 
 TEST_F(AdlReaderTest, UrlForms) {
   SourceList sources;
-  sources.volumes.push_back(VolumeInfo{"MyDisk", "/mnt/disk"});
   struct Case {
     const char* url;
     const char* path;
   };
+  // A volume label gives a mount point on Linux and a drive on Windows; a
+  // label no volume carries stays a folder on Linux and is dropped on
+  // Windows, where the rest stays rooted on the current drive.
+  const bool windows = test::WindowsPaths();
+  sources.volumes.push_back(VolumeInfo{"MyDisk", windows ? "E:" : "/mnt/disk"});
   const Case cases[] = {
-      {"URL:file://localhost/C:/Audio/a.wav", "C:/Audio/a.wav"},
-      {"URL:file://localhost/MyDisk/x/a.wav", "/mnt/disk/x/a.wav"},
-      {"URL:file://localhost/NoSuchLabel/a.wav", "/NoSuchLabel/a.wav"},
-      {"URL:file://localhost/home/a%20b/c%25.wav", "/home/a b/c%.wav"},
-      {"URL:file://localhost/D:/", "D:/Audio File"},
+      {"URL:file://localhost/C:/Audio/a.wav", windows ? "C:\\Audio\\a.wav" : "C:/Audio/a.wav"},
+      {"URL:file://localhost/MyDisk/x/a.wav", windows ? "E:\\x\\a.wav" : "/mnt/disk/x/a.wav"},
+      {"URL:file://localhost/NoSuchLabel/a.wav", windows ? "\\a.wav" : "/NoSuchLabel/a.wav"},
+      {"URL:file://localhost/home/a%20b/c%25.wav", windows ? "\\a b\\c%.wav" : "/home/a b/c%.wav"},
+      {"URL:file://localhost/D:/", windows ? "D:\\Audio File" : "D:/Audio File"},
       {"URL:file:///tmp/a.wav", "///tmp/a.wav"},
       {"C:/plain.wav", "C:/plain.wav"},
   };
@@ -242,7 +245,7 @@ TEST_F(AdlReaderTest, SourcesWithoutAFolderAreNotAdded) {
   EXPECT_EQ(r.result, 0);
   ASSERT_EQ(CountSources(r.sources), 1u);
   EXPECT_EQ(r.sources.sources[0]->index, 2u);
-  EXPECT_EQ(r.sources.sources[0]->path, "C:/x.wav");
+  EXPECT_EQ(r.sources.sources[0]->path, test::NativePath("C:/x.wav"));
   EXPECT_EQ(r.sources.sources[0]->channelCount, 1u);
 }
 
@@ -309,10 +312,10 @@ TEST_F(AdlReaderTest, FilesThatCannotBeOpenedAreReported) {
   // regular file (the system refuses it as no folder, administrators too);
   // and things that are no regular file: a pipe (which would block) and a device.
   const std::string regular = test::WriteAdlText(dir_, "<ADL></ADL>", "regular.adl");
-  const std::string fifo = (dir_ / "pipe.adl").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::vector<std::string> paths = {(dir_ / "missing.adl").string(), dir_.path().string(),
-                                          regular + "/inside.adl", fifo, "/dev/zero"};
+  std::vector<std::string> paths = test::PathsOfNoRegularFile(dir_);
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : {(dir_ / "missing.adl").string(), dir_.path().string(), regular + "/inside.adl"})
+    paths.push_back(path);
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     ReadResult r;
@@ -340,8 +343,8 @@ TEST_F(AdlReaderTest, ReadsTheAdlOfAnotherProgram) {
   EXPECT_EQ(r.project.title, "Node Example");
   EXPECT_EQ(r.project.sampleRateCode, kSampleRate44100);
   ASSERT_EQ(CountSources(r.sources), 3u);
-  EXPECT_EQ(FindSource(r.sources, 1)->path, "C:/Audio Files/filename1.wav");
-  EXPECT_EQ(FindSource(r.sources, 3)->path, "C:/Audio Files/filename3.wav");
+  EXPECT_EQ(FindSource(r.sources, 1)->path, test::NativePath("C:/Audio Files/filename1.wav"));
+  EXPECT_EQ(FindSource(r.sources, 3)->path, test::NativePath("C:/Audio Files/filename3.wav"));
   // Four entries, each on tracks 1 and 2.
   ASSERT_EQ(r.events.size(), 8u);
   EXPECT_EQ(r.project.trackCount, 2u);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "adl_test_support.h"
 #include "model/project.h"
 #include "model/source_list.h"
+#include "support/system_calls.h"
 
 namespace tovak {
 namespace {
@@ -233,8 +232,11 @@ TEST_F(AdlWriterTest, GoldenFileReadsBackIntoTheSameProject) {
 
   // The ADL numbers sources from 1.
   ASSERT_EQ(CountSources(sources), 2u);
-  EXPECT_EQ(FindSource(sources, 1)->path, "/media/audio/dialogue one.wav");
-  EXPECT_EQ(FindSource(sources, 2)->path, "c:/TovakOMF/0002.wav");
+  // On Windows "media" is a volume label no drive carries: the rest of the
+  // path stays rooted on the current drive.
+  EXPECT_EQ(FindSource(sources, 1)->path,
+            test::WindowsPaths() ? "\\audio\\dialogue one.wav" : "/media/audio/dialogue one.wav");
+  EXPECT_EQ(FindSource(sources, 2)->path, test::NativePath("c:/TovakOMF/0002.wav"));
 
   for (uint16_t track : {0, 2}) {
     const auto& before = *GetTrackEvents(written, track);
@@ -334,8 +336,9 @@ TEST_F(AdlWriterTest, SourceLineOfAReadableFileGivesItsStartAndLength) {
   wav.resize(wav.size() + dataSize, 0);
   const uint32_t riffSize = static_cast<uint32_t>(wav.size() - 8);
   for (int i = 0; i < 4; ++i) wav[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
-  const std::string wavPath = (dir_ / "tone.wav").string();
-  test::WriteFileBytes(wavPath, wav);
+  const std::string wavPath = test::Utf8(dir_ / "tone.wav");
+  test::WriteFileBytes(dir_ / "tone.wav", wav);
+  const std::string urlPath = test::UrlPathOf(wavPath);
 
   Project project;
   InitProject(project);
@@ -344,7 +347,7 @@ TEST_F(AdlWriterTest, SourceLineOfAReadableFileGivesItsStartAndLength) {
   AddClip(project, Clip(0, wavPath, 0, kSecond, "tone"));
   SourceList sources;
   BuildFromEvents(sources, project);
-  EXPECT_NE(Write(project, sources).find("\"URL:file://localhost" + wavPath +
+  EXPECT_NE(Write(project, sources).find("\"URL:file://localhost" + urlPath +
                                          "\" _ 00.00.00.00/0000 00.00.01.00/0000 _ N\r\n"),
             std::string::npos);
 }
@@ -397,15 +400,14 @@ std::string FileText(const std::string& path) {
 // The file-size limit makes every write past 256 bytes fail, as a full disk
 // does; it is set in a child process so the test runner keeps its own.
 TEST_F(AdlWriterTest, AWriteThatDoesNotReachTheDiskIsReportedAndKeepsTheUsersFile) {
+  if (const char* reason = TestFileSizeLimitUnavailable()) GTEST_SKIP() << reason;
   Project project;
   InitProject(project);
   SourceList sources;
   const std::string target = (dir_ / "session.adl").string();
   test::WriteFileText(target, "the user's own ADL");
   auto writeWithFullDisk = [&] {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{256, 256};
-    setrlimit(RLIMIT_FSIZE, &limit);
+    if (TestLimitFileSize(256) != 0) std::_Exit(2);
     const int32_t result = WriteAdl(target, project, sources, FixedEnvironment());
     const auto messages = ui_.ui().Messages();
     const bool reported = messages.size() == 1 &&
@@ -435,8 +437,10 @@ TEST_F(AdlWriterTest, ATargetThatIsNoRegularFileIsRefused) {
   Project project;
   InitProject(project);
   SourceList sources;
-  EXPECT_EQ(WriteAdl("/dev/null", project, sources, FixedEnvironment()), -1);
-  EXPECT_FALSE(std::filesystem::is_regular_file("/dev/null"));
+  for (const std::string& path : test::PathsOfNoRegularFile(dir_)) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(WriteAdl(path, project, sources, FixedEnvironment()), -1);
+  }
 }
 
 TEST_F(AdlWriterTest, AnUnknownSampleRateDoesNotDivideByZero) {

@@ -21,7 +21,7 @@ class AiffInfoTest : public ::testing::Test {
   int32_t Read(const std::vector<uint8_t>& bytes, AudioFileInfo& info) {
     const auto path = dir_ / "clip.aif";
     test::WriteFileBytes(path, bytes);
-    return ReadAudioFileInfo(path.c_str(), info);
+    return ReadAudioFileInfo(test::Utf8(path).c_str(), info);
   }
   test::TempDir dir_;
 };
@@ -144,16 +144,16 @@ TEST_F(AiffInfoTest, MalformedFilesAreNotReadable) {
     info.frameCount = 99;
     const auto path = dir_ / "bad.aif";
     test::WriteFileBytes(path, c.bytes);
-    EXPECT_EQ(ReadAiffInfo(path.c_str(), info), kAudioNotReadable);
+    EXPECT_EQ(ReadAiffInfo(test::Utf8(path).c_str(), info), kAudioNotReadable);
     EXPECT_EQ(info.frameCount, 99u);
   }
 }
 
 TEST_F(AiffInfoTest, UnreadableFile) {
   AudioFileInfo info;
-  EXPECT_EQ(ReadAiffInfo((dir_ / "missing.aif").c_str(), info), kAudioReadError);
+  EXPECT_EQ(ReadAiffInfo(test::Utf8(dir_ / "missing.aif").c_str(), info), kAudioReadError);
   std::filesystem::create_directory(dir_ / "folder.aif");
-  EXPECT_EQ(ReadAiffInfo((dir_ / "folder.aif").c_str(), info), kAudioReadError);
+  EXPECT_EQ(ReadAiffInfo(test::Utf8(dir_ / "folder.aif").c_str(), info), kAudioReadError);
 }
 
 }  // namespace

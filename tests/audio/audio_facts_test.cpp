@@ -114,7 +114,7 @@ TEST(AudioSamples, TheEntryPointTypesByContent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     AudioFileInfo info;
-    ASSERT_EQ(ReadAudioFileInfo(test::SamplePath(c.path).c_str(), info), c.status);
+    ASSERT_EQ(ReadAudioFileInfo(test::Utf8(test::SamplePath(c.path)).c_str(), info), c.status);
     if (c.status == 0) {
       EXPECT_EQ(info.frameCount, c.frames);
     }

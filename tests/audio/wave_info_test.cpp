@@ -28,7 +28,7 @@ class WaveInfoTest : public ::testing::Test {
                const std::string& name = "clip.wav") {
     const auto path = dir_ / name;
     test::WriteFileBytes(path, bytes);
-    return ReadAudioFileInfo(path.c_str(), info);
+    return ReadAudioFileInfo(test::Utf8(path).c_str(), info);
   }
   test::TempDir dir_;
 };
@@ -152,7 +152,7 @@ TEST_F(WaveInfoTest, MalformedFilesAreNotReadable) {
     AudioFileInfo info = Sentinel();
     const auto path = dir_ / "bad.wav";
     test::WriteFileBytes(path, c.bytes);
-    EXPECT_EQ(ReadWaveInfo(path.c_str(), info), kAudioNotReadable);
+    EXPECT_EQ(ReadWaveInfo(test::Utf8(path).c_str(), info), kAudioNotReadable);
     EXPECT_EQ(info.frameCount, 99u);
     EXPECT_EQ(info.channelCount, 99u);
   }
@@ -175,11 +175,11 @@ TEST_F(WaveInfoTest, EntryPointChoosesByContentThenExtension) {
     EXPECT_EQ(info.frameCount, 0u) << name;  // reset before the type is decided
   }
   info = Sentinel();
-  EXPECT_EQ(ReadAudioFileInfo((dir_ / "missing.wav").c_str(), info), kAudioNoSuchFile);
+  EXPECT_EQ(ReadAudioFileInfo(test::Utf8(dir_ / "missing.wav").c_str(), info), kAudioNoSuchFile);
   EXPECT_EQ(info.frameCount, 99u);
   // Something that exists but is no regular file counts as missing.
   std::filesystem::create_directory(dir_ / "folder.wav");
-  EXPECT_EQ(ReadAudioFileInfo((dir_ / "folder.wav").c_str(), info), kAudioNoSuchFile);
+  EXPECT_EQ(ReadAudioFileInfo(test::Utf8(dir_ / "folder.wav").c_str(), info), kAudioNoSuchFile);
   EXPECT_EQ(ReadAudioFileInfo("/dev/null", info), kAudioNoSuchFile);
 }
 

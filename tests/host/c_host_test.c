@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "c_host_library.h"
 #include "plugin/tovakomf_host.h"
+#include "support/system_calls.h"
 
 static int failures = 0;
 
@@ -30,10 +30,13 @@ int main(void) {
   char buffer[16];
 
   /* Dialogs must not wait for a person. */
-  AnswerDialogsWithoutAsking();
-  library = OpenPluginLibrary(TOVAK_LIBRARY_PATH);
-  if (!library) return 1;
-  plugin = (TovakPlugin*)FindPluginObject(library, TOVAK_PLUGIN_SYMBOL);
+  TestSetEnvironment("TOVAK_UI", "noninteractive");
+  library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
+  if (!library) {
+    fprintf(stderr, "cannot load %s: %s\n", TOVAK_LIBRARY_PATH, TestLibraryError());
+    return 1;
+  }
+  plugin = (TovakPlugin*)TestLibrarySymbol(library, TOVAK_PLUGIN_SYMBOL);
   if (!plugin) {
     fprintf(stderr, "no %s object\n", TOVAK_PLUGIN_SYMBOL);
     return 1;
@@ -73,6 +76,6 @@ int main(void) {
         "slot 19 leaves the settings block");
   Check(strcmp(slots->GetShortName2(plugin), "OMF") == 0, "slot 20 answers OMF");
 
-  ClosePluginLibrary(library);
+  TestUnloadLibrary(library);
   return failures == 0 ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 // container byte orders, OMF values in either order, extended labels,
 // trailing bytes, multi-segment values, and damaged files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -166,9 +165,11 @@ TEST(OmfFixture, DamagedFilesFailWithAClearStatus) {
 // a pipe would block the reader for ever.
 TEST(OmfFixture, PathsThatAreNoFileAreRefusedAtOnce) {
   tovak::test::TempDir dir;
-  const std::string fifo = (dir / "pipe.omf").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {dir.path().string(), fifo, std::string("/dev/zero"), (dir / "none.omf").string()}) {
+  std::vector<std::string> paths = tovak::test::PathsOfNoRegularFile(dir);
+  ASSERT_FALSE(paths.empty());
+  paths.push_back(tovak::test::Utf8(dir.path()));
+  paths.push_back(tovak::test::Utf8(dir / "none.omf"));
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     OmfFile f(path);
     EXPECT_EQ(f.status, OM_ERR_OPEN_FAILED);

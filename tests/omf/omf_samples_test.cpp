@@ -168,7 +168,7 @@ TEST(OmfSamples, EverySampleOpensAndWalksOrFailsCleanly) {
     omfSessionHdl_t session = nullptr;
     ASSERT_EQ(omfsBeginSession(nullptr, &session), OM_ERR_NONE);
     omfHdl_t file = nullptr;
-    const omfErr_t opened = omfsOpenFile(path.c_str(), session, &file);
+    const omfErr_t opened = omfsOpenFile(tovak::test::Utf8(path).c_str(), session, &file);
     EXPECT_EQ(opened, sample.openStatus);
     if (opened == OM_ERR_NONE) {
       Walk w{file};
@@ -201,7 +201,7 @@ TEST(OmfSamples, RevisionsAndSequenceOffsets) {
     omfSessionHdl_t session = nullptr;
     omfsBeginSession(nullptr, &session);
     omfHdl_t file = nullptr;
-    ASSERT_EQ(omfsOpenFile(tovak::test::SamplePath(c.file).c_str(), session, &file), OM_ERR_NONE);
+    ASSERT_EQ(omfsOpenFile(tovak::test::Utf8(tovak::test::SamplePath(c.file)).c_str(), session, &file), OM_ERR_NONE);
     omfFileRev_t rev;
     omfsFileGetRev(file, &rev);
     EXPECT_EQ(rev, c.rev) << c.file;
@@ -212,7 +212,7 @@ TEST(OmfSamples, RevisionsAndSequenceOffsets) {
   omfSessionHdl_t session = nullptr;
   omfsBeginSession(nullptr, &session);
   omfHdl_t file = nullptr;
-  ASSERT_EQ(omfsOpenFile(tovak::test::SamplePath("omf/SimpFX2x.omf").c_str(), session, &file), OM_ERR_NONE);
+  ASSERT_EQ(omfsOpenFile(tovak::test::Utf8(tovak::test::SamplePath("omf/SimpFX2x.omf")).c_str(), session, &file), OM_ERR_NONE);
   omfIterHdl_t it = nullptr;
   omfiIteratorAlloc(file, &it);
   omfSearchCrit_t crit;

@@ -2,8 +2,6 @@
 // target, an older file at the target survives a failed run, and a full
 // disk fails cleanly.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include "export_test_support.h"
 #include "platform/scripted_user_interface.h"
 #include "plugin/omf_plugin.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -96,6 +95,7 @@ TEST_F(ExportTarget, AnOlderFileSurvivesAFailedExportWhoseMessageNamesTheMissing
 }
 
 TEST(ExportDisk, AFullDiskFailsAndKeepsTheOlderFile) {
+  if (const char* reason = TestFileSizeLimitUnavailable()) GTEST_SKIP() << reason;
   TempDir dir;
   const std::string media = (dir / "a.wav").string();
   WriteAudioFile(media, false, 1, 16, 10);
@@ -106,15 +106,9 @@ TEST(ExportDisk, AFullDiskFailsAndKeepsTheOlderFile) {
   for (uint64_t i = 0; i < 2000; ++i) setup.AddClip(0, media, i * 1000, 500);  // well over 64 KiB of file
   auto writer = setup.Writer();
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(TestLimitFileSize(64 * 1024), 0);
   const int32_t status = writer->Run(target);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  TestLiftFileSizeLimit();
 
   EXPECT_EQ(status, OM_ERR_WRITE_FAILED);
   EXPECT_EQ(ReadFileBytes(target).size(), 5u);

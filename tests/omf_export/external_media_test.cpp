@@ -26,13 +26,16 @@ std::string ExportOne(const std::string& media, const std::string& out, omfFileR
 TEST(ExternalMedia, LocatorIsAUrlWithEscapedColonsOrThePlainPath) {
   TempDir dir;
   const std::string media = (dir / "Take:1.wav").string();
+  // Every colon of the folder is escaped too (a drive's on Windows).
+  std::string folderUrl;
+  for (char c : UrlPathOf(dir.path().string())) folderUrl += c == ':' ? std::string("%3A") : std::string(1, c);
   WriteAudioFile(media, false, 1, 16, 10);
   struct Case {
     omfFileRev_t revision;
     uint32_t network;
     std::string locator;
   } cases[] = {
-      {kOmfRev2x, 1, "NETL file://" + dir.path().string() + "/Take%3A1.wav"},
+      {kOmfRev2x, 1, "NETL file://" + folderUrl + "/Take%3A1.wav"},
       {kOmfRev2x, 0, "UNXL " + media},
       {kOmfRev1x, 1, "UNXL " + media},
   };

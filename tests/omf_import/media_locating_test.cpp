@@ -54,7 +54,7 @@ class MediaLocating : public ::testing::Test {
     omfPath_ = (dir_ / "session" / "mix.omf").string();
     std::filesystem::create_directories(dir_ / "session");
   }
-  std::string Moved(const std::string& rest) const { return (dir_ / "moved" / "Proj").string() + rest; }
+  std::string Moved(const std::string& rest) const { return (dir_ / "moved" / "Proj").string() + NativePath(rest); }
 
   TempDir dir_;
   std::string omfPath_;
@@ -139,7 +139,7 @@ TEST_F(MediaLocating, ImportCountsAndFailures) {
     b.Close();
     return b.ok();
   };
-  ASSERT_TRUE(write({{"file://localhost" + Moved("/a.wav"), true},
+  ASSERT_TRUE(write({{"file://localhost" + UrlPathOf(Moved("/a.wav")), true},
                      {"D:\\Audio\\Proj\\Sub\\b.wav", false},
                      {"D:\\Gone\\x.wav", false}}));
   run_.ui->QueueLocate(LocateAnswer::Found, Moved("/Sub/b.wav"));

@@ -87,7 +87,7 @@ TEST(OmfSamplesImport, RawRefMediaFoundBesideTheFile) {
     SCOPED_TRACE(name);
     std::string path = name;
     ASSERT_EQ(locator.FindFile(path), kSearchFound);
-    EXPECT_EQ(path, SamplePath(std::string("omf/") + name).string());
+    EXPECT_EQ(path, (SamplePath("omf") / name).string());
     AudioFileInfo info;
     ASSERT_EQ(locator.AudioFacts(path, info), 0);
     EXPECT_EQ(info.channelCount, 1u);

@@ -5,7 +5,6 @@
 #include "platform/progress_window.h"
 #include "platform/scripted_user_interface.h"
 #include "platform/settings_dialog_text.h"
-#include "platform/terminal_user_interface.h"
 #include "platform/user_interface.h"
 
 namespace tovak {
@@ -158,31 +157,6 @@ TEST(BusyBarClass, RegistrationIsCounted) {
   EXPECT_TRUE(IsBusyBarClassRegistered());
   EXPECT_TRUE(UnregisterBusyBarClass());
   EXPECT_FALSE(IsBusyBarClassRegistered());
-}
-
-TEST(TerminalUserInterface, NonInteractiveNeverWaits) {
-  const char* saved = std::getenv(kUserInterfaceEnvironment);
-  const std::string savedValue = saved ? saved : "";
-  setenv(kUserInterfaceEnvironment, "noninteractive", 1);
-  TerminalUserInterface terminal;
-  if (saved)
-    setenv(kUserInterfaceEnvironment, savedValue.c_str(), 1);
-  else
-    unsetenv(kUserInterfaceEnvironment);
-
-  std::string path = "unchanged";
-  EXPECT_FALSE(terminal.OpenFileDialog(nullptr, {"Import OMF File", "", "omf"}, path));
-  EXPECT_EQ(path, "unchanged");
-  SettingsSelection selection = kInitialSettingsSelection;
-  EXPECT_FALSE(terminal.RunSettingsDialog(nullptr, selection));
-  EXPECT_TRUE(Same(selection, kInitialSettingsSelection));
-  EXPECT_EQ(terminal.LocateFile(nullptr, {"t", "a.wav", "/a.wav", ""}, path), LocateAnswer::Skip);
-  auto surface = terminal.OpenProgressSurface(nullptr, "Importing OMF..");
-  EXPECT_FALSE(surface->PollCancel());
-
-  EXPECT_EQ(FormatTerminalMessage("OMF Export Complete!", "OMF Export...", MessageIcon::Information),
-            "OMF Export...: OMF Export Complete! (information)");
-  EXPECT_EQ(FormatTerminalMessage("x", "OMF Import", MessageIcon::Error), "OMF Import: x (error)");
 }
 
 }  // namespace

@@ -249,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginFlowTest, SecondExportWhileOneRunsIsRefused) {
   TempDir dir;
-  ASSERT_EQ(plugin->Export((dir / "a.omf").c_str(), nullptr), 0);
-  EXPECT_EQ(plugin->Export((dir / "b.omf").c_str(), nullptr), 3);
+  ASSERT_EQ(plugin->Export(Utf8(dir / "a.omf").c_str(), nullptr), 0);
+  EXPECT_EQ(plugin->Export(Utf8(dir / "b.omf").c_str(), nullptr), 3);
   EXPECT_EQ(readAdlCalls, 1);
   EXPECT_EQ(FinishExport(0), 0u);
 }

@@ -1,6 +1,5 @@
-// The built library as a host sees it: loaded with dlopen, driven through
-// the slot table only.
-#include <dlfcn.h>
+// The built library as a host sees it: loaded by the system's loader, driven
+// through the slot table only.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "plugin/tovakomf_host.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -31,14 +31,14 @@ class PluginLibraryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // Dialogs must never wait for a person during the tests.
-    setenv("TOVAK_UI", "noninteractive", 1);
-    handle = dlopen(TOVAK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    plugin = static_cast<TovakPluginInterface*>(dlsym(handle, "plugin"));
+    TestSetEnvironment("TOVAK_UI", "noninteractive");
+    handle = TestLoadLibrary(TOVAK_LIBRARY_PATH);
+    ASSERT_NE(handle, nullptr) << TestLibraryError();
+    plugin = static_cast<TovakPluginInterface*>(TestLibrarySymbol(handle, "plugin"));
     ASSERT_NE(plugin, nullptr);
   }
   static void TearDownTestSuite() {
-    if (handle) dlclose(handle);
+    if (handle) TestUnloadLibrary(handle);
     handle = nullptr;
   }
   static inline void* handle = nullptr;
@@ -93,7 +93,10 @@ TEST_F(PluginLibraryTest, EverySlotAnswersAsTheHostExpects) {
 }
 
 TEST_F(PluginLibraryTest, ExportsOnlyThePluginObject) {
-  const std::string symbols = RunCommand(std::string("nm -D --defined-only ") + TOVAK_LIBRARY_PATH);
+  if (std::string(TOVAK_LIBRARY_SYMBOLS_COMMAND).empty())
+    GTEST_SKIP() << "no dynamic symbol table on this system: the Windows DLL's export table is checked by "
+                    "WindowsModule.ExportsOnlyPluginAndImportsOnlySystemDlls";
+  const std::string symbols = RunCommand(std::string(TOVAK_LIBRARY_SYMBOLS_COMMAND " ") + TOVAK_LIBRARY_PATH);
   ASSERT_FALSE(symbols.empty()) << "nm gave no output";
   std::set<std::string> names;
   size_t start = 0;
@@ -109,17 +112,19 @@ TEST_F(PluginLibraryTest, ExportsOnlyThePluginObject) {
 }
 
 TEST(PluginLibraryFile, RenamedCopyReportsVersionZero) {
+  if (std::string(TOVAK_HOST_PATH).empty())
+    GTEST_SKIP() << "the host stand-in tovakomf is not built in this build (its Windows port is not in yet)";
   TempDir dir;
-  const auto renamed = dir / "libOther.so";
+  const auto renamed = dir / ("Other" + std::filesystem::path(TOVAK_LIBRARY_PATH).extension().string());
   std::filesystem::copy_file(TOVAK_LIBRARY_PATH, renamed);
-  // A separate process, so the original library is not loaded beside it.
+  // Separate processes, so the original library is not loaded beside it;
+  // they take the setting from this one's environment.
+  TestSetEnvironment("TOVAK_UI", "noninteractive");
   const std::string output =
-      RunCommand(std::string("TOVAK_UI=noninteractive ") + TOVAK_HOST_PATH + " --library " + renamed.string() +
-                 " info 2>&1");
+      RunCommand("\"" + std::string(TOVAK_HOST_PATH) + "\" --library \"" + renamed.string() + "\" info 2>&1");
   EXPECT_NE(output.find("version:        0.0.0.0"), std::string::npos) << output;
   const std::string original =
-      RunCommand(std::string("TOVAK_UI=noninteractive ") + TOVAK_HOST_PATH + " --library " TOVAK_LIBRARY_PATH
-                 " info 2>&1");
+      RunCommand("\"" + std::string(TOVAK_HOST_PATH) + "\" --library \"" TOVAK_LIBRARY_PATH "\" info 2>&1");
   EXPECT_NE(original.find("version:        0.3.11.0"), std::string::npos) << original;
 }
 

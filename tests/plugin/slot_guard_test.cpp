@@ -186,7 +186,7 @@ TEST_F(PluginFlowTest, FailedExportKeepsTheFileTheUserHadAtTheTarget) {
   plugin->steps.createWriter = [](Project&, SourceList&, WindowHandle) -> std::unique_ptr<ExportWriter> {
     return std::make_unique<FailingWriter>();
   };
-  ASSERT_EQ(plugin->Export(target.c_str(), nullptr), TOVAK_EXPORT_STARTED);
+  ASSERT_EQ(plugin->Export(Utf8(target).c_str(), nullptr), TOVAK_EXPORT_STARTED);
   uint32_t polled;
   while ((polled = plugin->PollExport(0)) == TOVAK_POLL_RUNNING) {
   }

@@ -75,7 +75,7 @@ std::string SessionAdl(const std::vector<Clip>& session, const std::string& fold
       "  (Track)               1     \"Dialogue\"\n  (Track)               2     \"Music\"\n"
       "</TRACKLIST>\n<SOURCE_INDEX>\n";
   for (const MediaFile& m : kMedia)
-    adl += "  (Index)  000" + std::to_string(m.number) + " (F) \"URL:file://localhost" + folder + "/" + m.stem +
+    adl += "  (Index)  000" + std::to_string(m.number) + " (F) \"URL:file://localhost" + UrlPathOf(folder) + "/" + m.stem +
            extension + "\" _ _ _ _ N\n";
   adl += "</SOURCE_INDEX>\n<EVENT_LIST>\n";
   int entry = 1;

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "support/system_calls.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -55,6 +57,36 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t
 void WriteFileText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+std::vector<std::string> PathsOfNoRegularFile(const TempDir& dir) {
+  constexpr size_t kCount = 8;
+  constexpr size_t kSize = 1024;
+  std::vector<char> buffer(kCount * kSize, '\0');
+  const size_t made = TestPathsOfNoRegularFile(Utf8(dir.path()).c_str(), buffer.data(), kCount, kSize);
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < made; ++i) paths.emplace_back(buffer.data() + i * kSize);
+  return paths;
+}
+
+bool WindowsPaths() { return TestPathSeparator() == '\\'; }
+
+std::string NativePath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = TestPathSeparator();
+  return path;
+}
+
+std::string UrlPathOf(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty() || path[0] != '/') path.insert(0, "/");
+  return path;
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace tovak::test

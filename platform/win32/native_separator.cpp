@@ -1,0 +1,7 @@
+#include "platform/paths.h"
+
+namespace tovak {
+
+const char kNativeSeparator = '\\';
+
+}  // namespace tovak
