@@ -100,8 +100,7 @@ TEST(ExportCommand, ASourceWhoseSamplesCannotBeReadIsNamedWithTheReason) {
   const HostRun run = RunHost({"export", Utf8(adl), Utf8(omf), "--embed", "--wav", "--16bit", "--silent"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  // The source is named as the ADL gives it, which may write its folders with "/".
-  const std::string warning = "tovakomf: warning: the audio of " + fs::path(Utf8(ulaw)).generic_string() +
+  const std::string warning = "tovakomf: warning: the audio of " + Utf8(ulaw) +
                               " is AIFF-C compressed as \"ulaw\", which is not read\n";
   EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(omf));

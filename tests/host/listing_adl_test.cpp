@@ -2,7 +2,6 @@
 // and in JSON.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -28,14 +27,12 @@ TEST(InspectAdl, SourcesWhoseFileDoesNotExistAreMarked) {
   const size_t at = adl.find(named);
   ASSERT_NE(at, std::string::npos);
   adl.replace(at, named.size(), PathToAdlUrl(wav));
-  // An ADL URL names folders with "/", which is how the path comes back.
-  const std::string read = std::filesystem::path(wav).generic_string();
   WriteFileText(dir / "here.adl", adl);
   const std::string path = (dir / "here.adl").string();
 
   const HostRun run = RunHost({"inspect", path});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("  Source 1: \"" + read + "\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  Source 1: \"" + wav + "\"\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  Source 2: \"c:/TovakOMF/0002.wav\" (file does not exist)\n"), std::string::npos)
       << run.out;
 
@@ -43,10 +40,10 @@ TEST(InspectAdl, SourcesWhoseFileDoesNotExistAreMarked) {
   EXPECT_EQ(json.exitCode, 0) << json.err;
   const nlohmann::json file = nlohmann::json::parse(json.out);
   ASSERT_EQ(file["sources"].size(), 2u);
-  EXPECT_EQ(file["sources"][0]["path"], read);
+  EXPECT_EQ(file["sources"][0]["path"], wav);
   EXPECT_EQ(file["sources"][0]["exists"], true);
   EXPECT_EQ(file["sources"][1]["exists"], false);
-  EXPECT_EQ(file["events"][0]["source_path"], read);
+  EXPECT_EQ(file["events"][0]["source_path"], wav);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -162,7 +161,7 @@ TEST(InspectOmf, ClipsWhoseMediaCannotBeFoundAreMarked) {
       {besidePath, nullptr},
       {nullptr, "media file \"/nonexistent/tovak/gone.wav\" not found"},
       {nullptr, "mob 7.7.7 is not in this file"},
-      {std::filesystem::path(herePath).generic_string(), nullptr},  // a URL names folders with "/"
+      {herePath, nullptr},
   };
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
