@@ -2,6 +2,7 @@
 // and in JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "host_runner.h"
 #include "omf_import/import_fixture.h"
 #include "platform/urls.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -33,8 +35,10 @@ TEST(InspectAdl, SourcesWhoseFileDoesNotExistAreMarked) {
   const HostRun run = RunHost({"inspect", path});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("  Source 1: \"" + wav + "\"\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Source 2: \"c:/TovakOMF/0002.wav\" (file does not exist)\n"), std::string::npos)
-      << run.out;
+  // A path read from a URL is given with the system's separators.
+  std::string other = "c:/TovakOMF/0002.wav";
+  std::replace(other.begin(), other.end(), '/', TestPathSeparator());
+  EXPECT_NE(run.out.find("  Source 2: \"" + other + "\" (file does not exist)\n"), std::string::npos) << run.out;
 
   const HostRun json = RunHost({"inspect", "--json", path});
   EXPECT_EQ(json.exitCode, 0) << json.err;
