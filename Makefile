@@ -60,10 +60,13 @@ test-thread: deps
 
 # The Windows build (TovakOMF.dll and the test programs, cross-compiled with
 # mingw-w64) and its whole suite under wine, inside a virtual X display.
+# Without debug information and with light optimisation the cross build
+# takes half the time of -O2 -g.
+WIN_OPTIMIZE ?= -O1 -DNDEBUG
 test-windows:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
-	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAK_BUILD_BENCH=OFF
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTOVAK_BUILD_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$(WIN_OPTIMIZE)" -DCMAKE_CXX_FLAGS_RELEASE="$(WIN_OPTIMIZE)"
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake/run-under-wine.sh $(WIN_BUILD) ctest --output-on-failure -j $(JOBS)
 

@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <filesystem>
 #include <system_error>
 
 #include "time/timecode.h"
 #include "audio/audio_file_reader.h"
 #include "platform/module_version.h"
 #include "platform/open_file.h"
+#include "platform/regular_file.h"
 #include "platform/urls.h"
 #include "platform/replace_file.h"
 #include "platform/report_message.h"
@@ -96,9 +96,7 @@ AdlWriter::~AdlWriter() { Abandon(); }
 bool AdlWriter::Create(const std::string& path) {
   Abandon();
   // Only a regular file, or nothing, is replaced: never a folder or a device.
-  std::error_code error;
-  const auto status = path.empty() ? std::filesystem::file_status() : std::filesystem::status(FileSystemPath(path), error);
-  if (path.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) return false;
+  if (path.empty() || KindOfPath(path) == PathKind::Other) return false;
   target_ = path;
   temporary_ = TemporaryPathBeside(path);
   if (temporary_.empty()) return false;

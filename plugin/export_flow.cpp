@@ -7,6 +7,7 @@
 #include "plugin/omf_plugin.h"
 #include "platform/files.h"
 #include "platform/open_file.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "platform/report_message.h"
 #include "plugin/slot_guard.h"
@@ -54,10 +55,11 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
     return TOVAK_EXPORT_NO_TARGET;
   }
   // The export replaces what is at the target only with a finished file;
-  // a folder, or the ADL file being read, is never a target.
-  const char* refusal = IsFolder(targetPath)           ? "a folder has that name"
-                        : SameFile(targetPath, adlPath) ? "it is the ADL file being exported"
-                                                        : nullptr;
+  // a folder, a device, or the ADL file being read, is never a target.
+  const char* refusal = IsFolder(targetPath)                         ? "a folder has that name"
+                        : KindOfPath(targetPath) == PathKind::Other ? "something that is no file has that name"
+                        : SameFile(targetPath, adlPath)               ? "it is the ADL file being exported"
+                                                                      : nullptr;
   if (refusal) {
     exportWriter.reset();
     ClearSources(exportSources);

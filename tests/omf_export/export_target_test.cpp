@@ -77,6 +77,22 @@ TEST_F(ExportTarget, AFolderOrTheAdlItselfIsRefused) {
   EXPECT_EQ(messages[0].caption, "OMF Export");
 }
 
+// A device or a FIFO at the target would be replaced by the finished file
+// (a rename replaces any file that is no folder), or written into.
+TEST_F(ExportTarget, SomethingThatIsNoFileIsRefused) {
+  const std::vector<std::string> targets = PathsOfNoRegularFile(dir);
+  ASSERT_FALSE(targets.empty());
+  for (const std::string& target : targets) {
+    EXPECT_EQ(plugin->Export(target.c_str(), nullptr), TOVAK_EXPORT_NO_TARGET) << target;
+    EXPECT_EQ(plugin->PollExport(0), TOVAK_POLL_IDLE);
+  }
+  const auto messages = ui->Messages();
+  ASSERT_EQ(messages.size(), targets.size());
+  EXPECT_EQ(messages[0].text,
+            "The OMF file cannot be written at " + targets[0] + ": something that is no file has that name.");
+  EXPECT_EQ(messages[0].caption, "OMF Export");
+}
+
 TEST_F(ExportTarget, AnOlderFileSurvivesAFailedExportWhoseMessageNamesTheMissingMedia) {
   const std::string target = (dir / "song.omf").string();
   WriteFileText(target, "last week's export");

@@ -38,7 +38,8 @@ TEST(LocatorPaths, FolderMappingLearntFromOneFile) {
   EXPECT_EQ(mapping.newPrefix, "/media/disk");
   std::string mapped;
   ASSERT_TRUE(ApplyFolderMapping(mapping, "D:\\Audio\\Proj\\Sub\\b.wav", mapped));
-  EXPECT_EQ(mapped, "/media/disk/Proj/Sub/b.wav");
+  // The rest takes the system's separator.
+  EXPECT_EQ(mapped, WindowsPaths() ? "/media/disk\\Proj\\Sub\\b.wav" : "/media/disk/Proj/Sub/b.wav");
   EXPECT_FALSE(ApplyFolderMapping(mapping, "C:\\Audio\\b.wav", mapped));
 
   // One path used up first: nothing to learn.
