@@ -1,6 +1,7 @@
 #include "host/command_table.h"
 
 #include "host/host_commands.h"
+#include "host/system_help.h"
 
 namespace tovak::host {
 
@@ -59,7 +60,7 @@ const std::vector<Command> kCommands = {
     {"info", "", "show the plug-in's identity, version and library",
      "Shows what a host learns from the plug-in's identity slots: its kind, short\n"
      "name, version, company and capabilities, and which library file was loaded.\n"
-     "The version is read from the library file, which must be named libTovakOMF.so.\n",
+     "The version is read from the library file, which must be named " TOVAK_LIBRARY_FILE_NAME ".\n",
      "", 0, 0, false, true, false, RunInfo},
     {"settings", "", "run the export settings dialog, print the settings block",
      "Runs the plug-in's export settings dialog on the terminal and prints the\n"
@@ -146,16 +147,12 @@ void PrintUsage(std::FILE* out) {
       "  --version                 the version of tovakomf\n"
       "\n"
       "Environment:\n"
-      "  TOVAKOMF_LIBRARY          the plug-in library to load when --library is not given\n"
-      "  TOVAK_UI                  \"noninteractive\": never ask on the terminal (dialogs are\n"
-      "                            cancelled, missing media skipped); by default the\n"
-      "                            plug-in asks on the terminal when there is one\n"
-      "\n"
-      "Without --library or TOVAKOMF_LIBRARY, libTovakOMF.so is looked for beside the\n"
-      "tovakomf file (symbolic links followed), then in the library folder of its\n"
-      "install (../lib/<multiarch>, ../lib), then in the build tree it was built in;\n"
-      "never in the current folder. The library file must keep the name libTovakOMF.so\n"
-      "for its version to be found.\n"
+      "  TOVAKOMF_LIBRARY          the plug-in library to load when --library is not given\n",
+      out);
+  std::fputs(kUserInterfaceHelp, out);
+  std::fputs("\n", out);
+  std::fputs(kLibrarySearchHelp, out);
+  std::fputs(
       "\n"
       "Messages of the plug-in appear on standard error as \"Caption: text (kind)\".\n"
       "Exit status: 0 on success, 1 on failure (with its reason on standard error),\n"

@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/source_list.h"
 #include "omf/toolkit/omf_listing.h"
+#include "platform/open_file.h"
 #include "time/sample_rate.h"
 
 namespace tovak::host {
@@ -26,10 +27,10 @@ namespace {
 // ADL files are text that opens with the ADL tag; anything else is taken
 // for OMF, whose files carry no magic at their start.
 bool LooksLikeAdl(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::filebuf file;
+  if (!OpenFileBuffer(file, path, std::ios::in | std::ios::binary)) return false;
   std::string head(512, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  head.resize(static_cast<size_t>(file.sgetn(head.data(), static_cast<std::streamsize>(head.size()))));
   return head.find("<ADL>") != std::string::npos;
 }
 

@@ -1,13 +1,11 @@
 #include "host/host_audio_server.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "adl/adl_reader.h"
+#include "host/audio_sample_file.h"
 #include "model/project.h"
 #include "model/source_list.h"
 #include "platform/scripted_user_interface.h"
@@ -21,28 +19,18 @@ constexpr uint32_t kReadOk = 0;
 constexpr uint32_t kReadNoSource = 2;
 constexpr uint32_t kReadFailed = 3;
 
-// Frames decoded at a time per Source.
-constexpr sf_count_t kWindowFrames = 65536;
+// Samples decoded at a time per Source, whatever its channel count.
+constexpr uint64_t kWindowSamples = 1 << 20;
 
 HostAudioServer* current = nullptr;
 
-// libsndfile delivers every format as 32-bit full scale; a narrower width
-// keeps the top bits rounded to the nearest value (halves up), clipped
-// where rounding would pass the largest one.
+// Samples are decoded as 32-bit full scale; a narrower width keeps the top
+// bits rounded to the nearest value (halves up), clipped where rounding
+// would pass the largest one.
 int32_t Narrow(int32_t sample, int shift) {
   const int64_t rounded = (int64_t{sample} + (int64_t{1} << (shift - 1))) >> shift;
   const int64_t top = (int64_t{1} << (31 - shift)) - 1;
   return static_cast<int32_t>(std::min(rounded, top));
-}
-
-uint32_t BitsOf(int format) {
-  switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: return 8;
-    case SF_FORMAT_PCM_16: return 16;
-    case SF_FORMAT_PCM_24: return 24;
-    default: return 32;  // 32-bit integer and float
-  }
 }
 
 }  // namespace
@@ -50,70 +38,30 @@ uint32_t BitsOf(int format) {
 struct HostAudioServer::Source {
   uint32_t number = 0;
   std::string path;
-  SNDFILE* file = nullptr;
-  SF_INFO info{};
+  AudioSampleFile file;
   bool opened = false;  // tried to open
+  bool usable = false;
+  std::string problem;  // why it is not usable
   std::vector<int32_t> window;
-  std::vector<double> floats;  // float files are decoded here first
-  bool floating = false;
-  sf_count_t windowStart = 0;
-  sf_count_t windowFrames = 0;
-  sf_count_t cursor = -1;  // the frame the file reads next; -1 when unknown
-  uint32_t rawWidth = 0;   // bytes a sample is stored in when they are the host's own
-
-  // A mono file whose samples are stored as the plug-in wants them (a
-  // little-endian WAVE on a little-endian machine) is handed over as its
-  // bytes, without decoding.
-  bool RawFor(uint32_t width) const { return rawWidth == width && info.channels == 1; }
-  bool ReadRaw(sf_count_t frame, uint8_t* out, uint32_t frames, uint32_t* done) {
-    if (frame < 0 || frame >= info.frames) return false;
-    if (cursor != frame && sf_seek(file, frame, SEEK_SET) != frame) return false;
-    const sf_count_t n = std::min<sf_count_t>(frames, info.frames - frame);
-    const sf_count_t bytes = sf_read_raw(file, out, n * rawWidth);
-    *done = static_cast<uint32_t>(bytes / rawWidth);
-    cursor = frame + *done;
-    return *done > 0;
-  }
-
-  ~Source() {
-    if (file) sf_close(file);
-  }
+  uint64_t windowStart = 0;
+  uint64_t windowFrames = 0;
 
   bool Open() {
     if (!opened) {
       opened = true;
-      std::memset(&info, 0, sizeof info);
-      file = sf_open(path.c_str(), SFM_READ, &info);
-      const int kind = info.format & SF_FORMAT_SUBMASK;
-      floating = kind == SF_FORMAT_FLOAT || kind == SF_FORMAT_DOUBLE;
-      const int type = info.format & SF_FORMAT_TYPEMASK;
-      const int sub = info.format & SF_FORMAT_SUBMASK;
-      const int order = info.format & SF_FORMAT_ENDMASK;
-      if (file && std::endian::native == std::endian::little && (type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX) &&
-          (order == SF_ENDIAN_FILE || order == SF_ENDIAN_LITTLE))
-        rawWidth = sub == SF_FORMAT_PCM_16 ? 2 : sub == SF_FORMAT_PCM_24 ? 3 : 0;
+      usable = file.Open(path, problem);
     }
-    return file != nullptr && info.channels > 0;
+    return usable;
   }
 
   // Makes the window hold `frame`; false past the end or on a read failure.
-  bool Fill(sf_count_t frame) {
+  bool Fill(uint64_t frame) {
     if (frame >= windowStart && frame < windowStart + windowFrames) return true;
-    if (frame < 0 || frame >= info.frames) return false;
-    if (cursor != frame && sf_seek(file, frame, SEEK_SET) != frame) return false;
-    window.resize(static_cast<size_t>(kWindowFrames) * static_cast<size_t>(info.channels));
+    if (frame >= file.frames()) return false;
+    const uint64_t capacity = std::max<uint64_t>(1, kWindowSamples / file.channels());
+    window.resize(static_cast<size_t>(capacity * file.channels()));
     windowStart = frame;
-    if (floating) {
-      // Float samples: full scale is 1.0; beyond it they are clipped.
-      floats.resize(window.size());
-      windowFrames = sf_readf_double(file, floats.data(), kWindowFrames);
-      for (size_t i = 0; i < static_cast<size_t>(std::max<sf_count_t>(windowFrames, 0)) * info.channels; ++i)
-        window[i] = static_cast<int32_t>(std::clamp(std::nearbyint(floats[i] * 2147483648.0), -2147483648.0,
-                                                    2147483647.0));
-    } else {
-      windowFrames = sf_readf_int(file, window.data(), kWindowFrames);
-    }
-    cursor = windowFrames > 0 ? frame + windowFrames : -1;
+    windowFrames = file.ReadFrames(frame, capacity, window.data());
     return windowFrames > 0;
   }
 };
@@ -170,6 +118,13 @@ HostAudioServer::Source* HostAudioServer::Find(uint32_t number) {
   return nullptr;
 }
 
+std::vector<std::string> HostAudioServer::Problems() const {
+  std::vector<std::string> problems;
+  for (const auto& source : sources_)
+    if (source->opened && !source->usable) problems.push_back(source->path + " " + source->problem);
+  return problems;
+}
+
 int32_t HostAudioServer::CurrentSource() {
   if (!current) return -1;
   ++current->calls_;
@@ -181,7 +136,7 @@ uint64_t HostAudioServer::SourceLength(uint32_t number) {
   if (!current) return 0;
   ++current->calls_;
   Source* source = current->Find(number);
-  return source ? static_cast<uint64_t>(source->info.frames) : 0;
+  return source ? source->file.frames() : 0;
 }
 
 int32_t HostAudioServer::SourceFormat(uint32_t number, uint32_t* channels, uint32_t* bits, uint32_t, uint32_t) {
@@ -189,8 +144,8 @@ int32_t HostAudioServer::SourceFormat(uint32_t number, uint32_t* channels, uint3
   ++current->calls_;
   Source* source = current->Find(number);
   if (!source) return 0;
-  if (channels) *channels = static_cast<uint32_t>(source->info.channels);
-  if (bits) *bits = BitsOf(source->info.format);
+  if (channels) *channels = source->file.channels();
+  if (bits) *bits = source->file.bits();
   return 1;
 }
 
@@ -205,26 +160,21 @@ uint32_t HostAudioServer::ReadAudio(void* buffer, uint32_t bufferSize, uint32_t 
   }
   ++current->calls_;
   Source* source = current->Find(number);
-  if (!source || channel >= static_cast<uint32_t>(source->info.channels)) {
+  if (!source || channel >= source->file.channels()) {
     *status = kReadNoSource;
     return 0;
   }
   const uint32_t width = depthFlag ? 3 : 2;
   const uint32_t fits = bufferSize / width;
   const uint32_t wanted = std::min(frameCount, fits);
-  sf_count_t frame = static_cast<sf_count_t>((uint64_t{positionHigh} << 32) | positionLow);
-  const size_t channels = static_cast<size_t>(source->info.channels);
+  uint64_t frame = (uint64_t{positionHigh} << 32) | positionLow;
+  const size_t channels = source->file.channels();
   auto* out = static_cast<uint8_t*>(buffer);
   uint32_t done = 0;
-  if (source->RawFor(width)) {
-    source->ReadRaw(frame, out, wanted, &done);
-    *status = done > 0 || wanted == 0 ? kReadOk : kReadFailed;
-    return done;
-  }
   while (done < wanted) {
     if (!source->Fill(frame)) break;
-    const sf_count_t inWindow = source->windowStart + source->windowFrames - frame;
-    const uint32_t n = static_cast<uint32_t>(std::min<sf_count_t>(inWindow, wanted - done));
+    const uint64_t inWindow = source->windowStart + source->windowFrames - frame;
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(inWindow, wanted - done));
     const int32_t* in = source->window.data() + static_cast<size_t>(frame - source->windowStart) * channels + channel;
     for (uint32_t i = 0; i < n; ++i, in += channels) {
       // Host byte order is this machine's; the plug-in stores it as the media needs.

@@ -2,11 +2,11 @@
 // the plug-in (slots 13 to 16), served from the media files the ADL names.
 //
 // The Sources are offered in the ADL's source order, one per call of the
-// current-source function, then -1. Each Source's file is read with
-// libsndfile (WAV, Broadcast WAVE, AIFF, AIFF-C; 8/16/24/32-bit and float
-// PCM) through a buffered reader kept per Source, so that the plug-in's
-// per-sample calls for multi-channel Sources stay cheap. Samples go out at
-// 16 or 24 bits in this machine's byte order, rounded and clipped.
+// current-source function, then -1. Each Source's file is decoded by
+// AudioSampleFile (WAVE, Broadcast WAVE, AIFF, AIFF-C; integer and float
+// samples) into a window kept per Source, so that the plug-in's per-sample
+// calls for multi-channel Sources stay cheap. Samples go out at 16 or 24
+// bits in this machine's byte order, rounded and clipped.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,6 +45,10 @@ class HostAudioServer {
   // Makes this server the one the functions reach (Install does it too).
   void MakeCurrent();
   uint64_t calls() const { return calls_; }
+  // "PATH reason" for each Source whose file the plug-in asked for but that
+  // could not be read. Ask once the export has ended: the functions run on
+  // the plug-in's worker thread.
+  std::vector<std::string> Problems() const;
 
  private:
   struct Source;

@@ -115,7 +115,11 @@ int RunExport(const CommandContext& context) {
     default:
       return Fail("the export did not start; no OMF file was written");
   }
-  if (!WaitForExport(plugin))
+  const bool finished = WaitForExport(plugin);
+  // The plug-in reports only that the host's audio failed; which file and why is known here.
+  for (const std::string& problem : audio.Problems())
+    std::fprintf(stderr, "tovakomf: warning: the audio of %s\n", problem.c_str());
+  if (!finished)
     return Fail(interrupted ? "export cancelled; no OMF file was written" : "export failed; no OMF file was written");
   std::printf("exported %s -> %s\n", adlPath.c_str(), omfPath.c_str());
   return 0;

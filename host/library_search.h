@@ -5,12 +5,15 @@
 
 namespace tovak::host {
 
-inline constexpr char kLibraryFile[] = "libTovakOMF.so";
+// The library's file name as the build makes it: libTovakOMF.so, or
+// TovakOMF.dll on Windows.
+inline constexpr char kLibraryFile[] = TOVAK_LIBRARY_FILE_NAME;
 
 // The places to look, in order: beside the executable's real file, the
-// library folder of the install the executable belongs to (the folder CMake
-// installs into, then ../lib/<multiarch> and ../lib), and last the build
-// tree the executable was built in. Never the current directory.
+// library folder of the install the executable belongs to (POSIX systems:
+// the folder CMake installs into, then ../lib/<multiarch> and ../lib; on
+// Windows the library is installed beside the executable), and last the
+// build tree the executable was built in. Never the current directory.
 std::vector<std::string> LibraryCandidates(const std::string& executableFolder);
 
 // The folder of the running executable's real file (symbolic links

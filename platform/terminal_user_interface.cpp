@@ -1,10 +1,5 @@
 #include "platform/terminal_user_interface.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/settings_dialog_text.h"
+#include "platform/terminal_access.h"
 
 namespace tovak {
 
@@ -36,47 +32,22 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// A conversation on the controlling terminal; closed when it goes out of scope.
+// A dialog's conversation on the terminal: prompts, and answers trimmed.
 class Tty {
  public:
-  Tty() : file_(std::fopen("/dev/tty", "r+")) {}
-  ~Tty() {
-    if (file_) std::fclose(file_);
-  }
-  Tty(const Tty&) = delete;
-  Tty& operator=(const Tty&) = delete;
-
-  bool open() const { return file_ != nullptr; }
-
-  void Say(const std::string& text) {
-    std::fputs(text.c_str(), file_);
-    std::fflush(file_);
-  }
-
-  // One answer line, trimmed; false at the end of input. A progress window
-  // open meanwhile reads single keys without waiting; the terminal is in
-  // line mode for the answer and returned to that state after it.
+  bool open() const { return terminal_.open(); }
+  void Say(const std::string& text) { terminal_.Say(text); }
+  // One answer line, trimmed; false at the end of input.
   bool Ask(const std::string& prompt, std::string& answer) {
     Say(prompt);
-    const int fd = ::fileno(file_);
-    termios saved{};
-    const bool restore = ::tcgetattr(fd, &saved) == 0 && (saved.c_lflag & ICANON) == 0;
-    if (restore) {
-      termios lineMode = saved;
-      lineMode.c_lflag |= ICANON | ECHO;
-      ::tcsetattr(fd, TCSANOW, &lineMode);
-    }
     std::string line;
-    int c = 0;
-    while ((c = std::fgetc(file_)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (restore) ::tcsetattr(fd, TCSANOW, &saved);
-    if (c == EOF && line.empty()) return false;
+    if (!terminal_.ReadLine(line)) return false;
     answer = Trim(line);
     return true;
   }
 
  private:
-  FILE* file_;
+  TerminalConversation terminal_;
 };
 
 // Draws nothing and never cancels: the progress window without a terminal.
@@ -98,16 +69,7 @@ class SilentProgressSurface : public ProgressSurface {
 // without waiting, Esc or 'c' pressing Cancel.
 class TerminalProgressSurface : public ProgressSurface {
  public:
-  TerminalProgressSurface() : keys_(::open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-    draws_ = ::isatty(STDERR_FILENO) == 1;
-    if (keys_ >= 0 && ::tcgetattr(keys_, &saved_) == 0) {
-      termios raw = saved_;
-      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      raw.c_cc[VMIN] = 0;
-      raw.c_cc[VTIME] = 0;
-      restore_ = ::tcsetattr(keys_, TCSANOW, &raw) == 0;
-    }
-  }
+  TerminalProgressSurface() : draws_(StandardErrorRedrawsLines()) {}
   ~TerminalProgressSurface() override { Close(); }
 
   BusyBarLayoutInput BusyBarGeometry() const override {
@@ -133,7 +95,8 @@ class TerminalProgressSurface : public ProgressSurface {
       }
     }
     std::string head = view.title + " " + view.text;
-    const size_t room = Columns() > kBarCells + 4 ? static_cast<size_t>(Columns() - kBarCells - 4) : 0;
+    const int columns = StandardErrorColumns();
+    const size_t room = columns > kBarCells + 4 ? static_cast<size_t>(columns - kBarCells - 4) : 0;
     if (head.size() > room) {
       head.resize(room);
       // Do not leave half of a UTF-8 character at the cut.
@@ -147,16 +110,9 @@ class TerminalProgressSurface : public ProgressSurface {
   }
 
   bool PollCancel() override {
-    if (keys_ < 0 || closed_) return false;
-    bool cancel = false;
-    char buffer[64];
-    ssize_t count = 0;
-    while ((count = ::read(keys_, buffer, sizeof buffer)) > 0) {
-      for (ssize_t i = 0; i < count; ++i) {
-        if (buffer[i] == 0x1b || buffer[i] == 'c' || buffer[i] == 'C') cancel = true;
-      }
-    }
-    return cancel;
+    if (closed_) return false;
+    const std::string keys = keys_.TakePending();
+    return keys.find_first_of("\x1b" "cC") != std::string::npos;
   }
 
   void Close() override {
@@ -166,25 +122,13 @@ class TerminalProgressSurface : public ProgressSurface {
       std::fputs("\r\x1b[K", stderr);
       std::fflush(stderr);
     }
-    if (keys_ >= 0) {
-      if (restore_) ::tcsetattr(keys_, TCSANOW, &saved_);
-      ::close(keys_);
-      keys_ = -1;
-    }
+    keys_.Close();
   }
 
  private:
   static constexpr int32_t kBarCells = 30;
 
-  static int Columns() {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return 80;
-  }
-
-  int keys_;
-  termios saved_{};
-  bool restore_ = false;
+  TerminalKeys keys_;
   bool draws_ = false;
   bool drewLine_ = false;
   bool closed_ = false;
@@ -194,6 +138,11 @@ class TerminalProgressSurface : public ProgressSurface {
 
 std::string FormatTerminalMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
   return caption + ": " + text + " (" + IconKind(icon) + ")";
+}
+
+bool TerminalUserInterfaceChosen() {
+  const char* mode = std::getenv(kUserInterfaceEnvironment);
+  return mode && (std::strcmp(mode, "terminal") == 0 || std::strcmp(mode, "noninteractive") == 0);
 }
 
 TerminalUserInterface::TerminalUserInterface() {

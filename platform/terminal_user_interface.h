@@ -10,9 +10,13 @@
 
 namespace tovak {
 
-// Environment variable choosing the behaviour: "terminal" (the default) or
-// "noninteractive".
+// Environment variable choosing the behaviour: "terminal" or
+// "noninteractive". The terminal implementation is the default where the
+// system has no windowed one; elsewhere these two values choose it.
 inline constexpr char kUserInterfaceEnvironment[] = "TOVAK_UI";
+
+// Whether the environment chooses the terminal implementation.
+bool TerminalUserInterfaceChosen();
 
 class TerminalUserInterface : public UserInterface {
  public:

@@ -1,41 +1,23 @@
 // The host stand-in's audio callbacks: sources offered in order, their facts,
 // and samples delivered at 16 or 24 bits, rounded and clipped, from files
-// written here with libsndfile.
+// assembled byte by byte.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cstring>
 #include <vector>
 
+#include "audio_file_images.h"
 #include "host/host_audio_server.h"
 #include "support/test_support.h"
 
 namespace tovak::host {
 namespace {
 
-// Writes frames of interleaved samples; ints are 32-bit full scale.
-void WriteInts(const std::string& path, int format, int channels, const std::vector<int32_t>& samples) {
-  SF_INFO info{};
-  info.samplerate = 48000;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  sf_writef_int(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-  sf_close(f);
-}
+using test::AiffFile;
+using test::Samples;
+using test::WaveFile;
 
-void WriteFloats(const std::string& path, const std::vector<float>& samples) {
-  SF_INFO info{};
-  info.samplerate = 48000;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
-  sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-  sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(f);
-}
+std::vector<int64_t> Wide(const std::vector<int32_t>& values) { return {values.begin(), values.end()}; }
 
 // Asks for `count` samples of a channel from `position` at 16 or 24 bits,
 // as host-order numbers.
@@ -62,13 +44,11 @@ std::vector<int32_t> Read(uint32_t number, uint32_t channel, uint64_t position, 
   return out;
 }
 
-int32_t Full(int32_t v24) { return v24 * 256; }
-
 TEST(HostAudioServer, OffersTheSourcesInOrderWithTheirFacts) {
   test::TempDir dir;
   const std::string a = (dir / "a.wav").string(), b = (dir / "b.aif").string();
-  WriteInts(a, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, std::vector<int32_t>(10));
-  WriteInts(b, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, std::vector<int32_t>(14));
+  test::WriteFileBytes(a, WaveFile({1, 1, 24, 0, false, {}, Samples(std::vector<int64_t>(10), 3, false)}));
+  test::WriteFileBytes(b, AiffFile({"", 2, 7, 16, 0, Samples(std::vector<int64_t>(14), 2, true)}));
   HostAudioServer server;
   server.AddSource(0, a);
   server.AddSource(1, b);
@@ -103,12 +83,12 @@ TEST(HostAudioServer, NarrowsWithRoundingAndClipping) {
   // clips instead of wrapping.
   const std::vector<int32_t> v24 = {0x123480, 0x12347F, 0x7FFFFF, -0x800000, -0x80, 0x80, -0x81, 0};
   const std::vector<int32_t> v16 = {0x1235, 0x1234, 0x7FFF, -0x8000, 0, 1, -1, 0};
-  std::vector<int32_t> full;
-  for (int32_t v : v24) full.push_back(Full(v));
-  WriteInts(wav24, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, full);
-  WriteInts(aiff24, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, full);
+  test::WriteFileBytes(wav24, WaveFile({1, 1, 24, 0, false, {}, Samples(Wide(v24), 3, false)}));
+  test::WriteFileBytes(aiff24, AiffFile({"", 1, 8, 24, 0, Samples(Wide(v24), 3, true)}));
   const std::string floats = (dir / "f.wav").string();
-  WriteFloats(floats, {0.5f, 1.5f, -1.5f, -0.25f});
+  // 0.5, 1.5, -1.5 and -0.25 as 32-bit floats.
+  test::WriteFileBytes(floats,
+                       WaveFile({3, 1, 32, 0, false, {}, Samples({0x3F000000, 0x3FC00000, 0xBFC00000, 0xBE800000}, 4, false)}));
   HostAudioServer server;
   server.AddSource(0, wav24);
   server.AddSource(1, aiff24);
@@ -131,16 +111,9 @@ TEST(HostAudioServer, OneChannelOfAStereoSourceSampleBySample) {
   const std::string path = (dir / "s.wav").string();
   auto left = [](uint64_t i) { return static_cast<int16_t>(i % 30000); };
   auto right = [](uint64_t i) { return static_cast<int16_t>(-static_cast<int32_t>(i % 30000)); };
-  std::vector<int16_t> samples;
+  std::vector<int64_t> samples;
   for (uint64_t i = 0; i < 200000; ++i) samples.push_back(left(i)), samples.push_back(right(i));
-  SF_INFO info{};
-  info.samplerate = 48000;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
-  sf_writef_short(f, samples.data(), 200000);
-  sf_close(f);
+  test::WriteFileBytes(path, WaveFile({1, 2, 16, 0, false, {}, Samples(samples, 2, false)}));
   HostAudioServer server;
   server.AddSource(5, path);
   server.MakeCurrent();

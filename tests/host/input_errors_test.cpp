@@ -2,8 +2,6 @@
 // reason once, on standard error, in the system's words, without internal
 // numbers.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,25 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(InputErrorsTest, OnlyRegularFilesAreReadAndOthersGetTheirReasonAtOnce) {
+TEST(InputErrorsTest, FoldersAndMissingFilesAreRefusedWithTheirReasonAtOnce) {
   TempDir dir;
   const std::string folder = (dir / "folder").string();
-  const std::string fifo = (dir / "pipe").string();
   const std::string missing = (dir / "missing.omf").string();
   const std::string out = (dir / "out").string();
   fs::create_directory(folder);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
       {{"inspect", folder}, "tovakomf: cannot read " + folder + ": it is a folder, not a file\n"},
-      {{"inspect", fifo}, "tovakomf: cannot read " + fifo + ": it is a FIFO, not a file\n"},
-      {{"inspect", "/dev/null"}, "tovakomf: cannot read /dev/null: it is a character device, not a file\n"},
       {{"inspect", missing}, "tovakomf: cannot open " + missing + ": No such file or directory\n"},
       {{"import", missing, out}, "tovakomf: cannot open " + missing + ": No such file or directory\n"},
-      {{"import", fifo, out}, "tovakomf: cannot read " + fifo + ": it is a FIFO, not a file\n"},
       {{"export", missing, out}, "tovakomf: cannot open " + missing + ": No such file or directory\n"},
       {{"export", folder, out}, "tovakomf: cannot read " + folder + ": it is a folder, not a file\n"},
       {{"info", "--library", folder}, "tovakomf: cannot read " + folder + ": it is a folder, not a file\n"},
@@ -48,18 +41,6 @@ TEST(InputErrorsTest, OnlyRegularFilesAreReadAndOthersGetTheirReasonAtOnce) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(fs::exists(out));
-}
-
-TEST(InputErrorsTest, AFileTheUserMayNotReadIsRefusedWithTheSystemsReason) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
-  TempDir dir;
-  const std::string locked = (dir / "locked.omf").string();
-  WriteFileText(locked, "secret");
-  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  const HostRun run = RunHost({"inspect", locked});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "tovakomf: cannot open " + locked + ": Permission denied\n");
-  EXPECT_EQ(run.out, "");
 }
 
 TEST(InputErrorsTest, AFileThatIsNotOmfIsReportedOnceOnStandardErrorOnly) {

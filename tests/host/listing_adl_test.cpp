@@ -2,6 +2,7 @@
 // and in JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,8 @@
 
 #include "host_runner.h"
 #include "omf_import/import_fixture.h"
+#include "platform/urls.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -22,18 +25,20 @@ TEST(InspectAdl, SourcesWhoseFileDoesNotExistAreMarked) {
   std::stringstream text;
   text << in.rdbuf();
   std::string adl = text.str();
-  const std::string named = "/media/audio/dialogue one.wav";
+  const std::string named = "URL:file://localhost/media/audio/dialogue one.wav";
   const size_t at = adl.find(named);
   ASSERT_NE(at, std::string::npos);
-  adl.replace(at, named.size(), wav);
+  adl.replace(at, named.size(), PathToAdlUrl(wav));
   WriteFileText(dir / "here.adl", adl);
   const std::string path = (dir / "here.adl").string();
 
   const HostRun run = RunHost({"inspect", path});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("  Source 1: \"" + wav + "\"\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Source 2: \"c:/TovakOMF/0002.wav\" (file does not exist)\n"), std::string::npos)
-      << run.out;
+  // A path read from a URL is given with the system's separators.
+  std::string other = "c:/TovakOMF/0002.wav";
+  std::replace(other.begin(), other.end(), '/', TestPathSeparator());
+  EXPECT_NE(run.out.find("  Source 2: \"" + other + "\" (file does not exist)\n"), std::string::npos) << run.out;
 
   const HostRun json = RunHost({"inspect", "--json", path});
   EXPECT_EQ(json.exitCode, 0) << json.err;

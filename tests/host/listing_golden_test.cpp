@@ -2,6 +2,7 @@
 // wrote, kept in tests/host/data/listings and reviewed as diffs. After a
 // change to the listings, regenerate them with
 //   TOVAK_UPDATE_GOLDENS=1 build/tests/test_host --gtest_filter='InspectGolden*'
+// (for the goldens of Windows, tests/test_host.exe the same way under wine)
 // and review the diff against the fixture before committing it. A fixture
 // OMF file that is missing is made again in that run (with new MobIDs).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "host_runner.h"
 #include "omf_import/import_fixture.h"
+#include "support/system_calls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -59,13 +61,21 @@ struct GoldenCase {
   fs::path folder;  // the fixture's folder, where tovakomf runs
   std::string name;
   std::function<void(const fs::path&)> make;  // none for a fixture kept elsewhere
+  // The listing holds paths read from URLs, which each system gives with its
+  // own separators: Windows has goldens of its own, named NAME.win32.txt.
+  bool pathsOfTheSystem = false;
 };
+
+std::string GoldenName(const GoldenCase& c, const char* suffix) {
+  const bool windows = TestPathSeparator() == '\\';
+  return c.name + (c.pathsOfTheSystem && windows ? ".win32" : "") + suffix;
+}
 
 TEST(InspectGolden, ListingsOfOurOwnFilesMatchTheReviewedGoldens) {
   const GoldenCase cases[] = {
       {kGoldenFolder, "cut2x.omf", [](const fs::path& p) { MakeCut(p, kOmfRev2x); }},
       {kGoldenFolder, "cut1x.omf", [](const fs::path& p) { MakeCut(p, kOmfRev1x); }},
-      {fs::path(TOVAK_SOURCE_DIR) / "tests/adl/data", "golden.adl", nullptr},
+      {fs::path(TOVAK_SOURCE_DIR) / "tests/adl/data", "golden.adl", nullptr, true},
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,7 +92,7 @@ TEST(InspectGolden, ListingsOfOurOwnFilesMatchTheReviewedGoldens) {
                                        : std::vector<std::string>{"inspect", c.name},
                                   options);
       ASSERT_EQ(run.exitCode, 0) << run.err;
-      const fs::path golden = kGoldenFolder / (c.name + suffix);
+      const fs::path golden = kGoldenFolder / GoldenName(c, suffix);
       if (Updating()) {
         WriteFileText(golden, run.out);
         continue;

@@ -12,6 +12,7 @@
 #include "host_runner.h"
 #include "omf_import/import_fixture.h"
 #include "omf_import/raw_omf.h"
+#include "platform/urls.h"
 #include "support/test_support.h"
 
 namespace tovak::test {
@@ -130,7 +131,7 @@ TEST(InspectOmf, ClipsWhoseMediaCannotBeFoundAreMarked) {
     const omfUID_t here = b.ExternalMaster("here", (dir / "here.wav").string());
     const omfUID_t moved = b.ExternalMaster("moved", "D:\\Elsewhere\\beside.wav");
     const omfUID_t gone = b.ExternalMaster("gone", "/nonexistent/tovak/gone.wav");
-    const omfUID_t url = b.ExternalMaster("url", "file://localhost" + (dir / "here.wav").string(), true);
+    const omfUID_t url = b.ExternalMaster("url", PathToFileUrl((dir / "here.wav").string()), true);
     omfSegObj_t sequence = b.SoundTrack(b.Composition("Media"), 1);
     b.Clip(sequence, embedded, 1, 0, 101);
     b.Clip(sequence, here, 1, 0, 102);

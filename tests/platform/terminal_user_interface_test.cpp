@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "support/system_calls.h"
 
 namespace tovak {
 namespace {
@@ -15,12 +19,9 @@ bool Same(const SettingsSelection& a, const SettingsSelection& b) {
 TEST(TerminalUserInterface, NonInteractiveNeverWaits) {
   const char* saved = std::getenv(kUserInterfaceEnvironment);
   const std::string savedValue = saved ? saved : "";
-  setenv(kUserInterfaceEnvironment, "noninteractive", 1);
+  TestSetEnvironment(kUserInterfaceEnvironment, "noninteractive");
   TerminalUserInterface terminal;
-  if (saved)
-    setenv(kUserInterfaceEnvironment, savedValue.c_str(), 1);
-  else
-    unsetenv(kUserInterfaceEnvironment);
+  TestSetEnvironment(kUserInterfaceEnvironment, savedValue.c_str());
 
   std::string path = "unchanged";
   EXPECT_FALSE(terminal.OpenFileDialog(nullptr, {"Import OMF File", "", "omf"}, path));
@@ -35,6 +36,22 @@ TEST(TerminalUserInterface, NonInteractiveNeverWaits) {
   EXPECT_EQ(FormatTerminalMessage("OMF Export Complete!", "OMF Export...", MessageIcon::Information),
             "OMF Export...: OMF Export Complete! (information)");
   EXPECT_EQ(FormatTerminalMessage("x", "OMF Import", MessageIcon::Error), "OMF Import: x (error)");
+}
+
+// Where a system has windows of its own, these two values choose the
+// terminal instead; nothing else does.
+TEST(TerminalUserInterface, ChosenByTerminalOrNoninteractiveOnly) {
+  const char* saved = std::getenv(kUserInterfaceEnvironment);
+  const std::string savedValue = saved ? saved : "";
+  const std::pair<const char*, bool> cases[] = {
+      {"terminal", true}, {"noninteractive", true}, {"", false}, {"Terminal", false}, {"windows", false},
+  };
+  for (const auto& [value, chosen] : cases) {
+    SCOPED_TRACE(value);
+    TestSetEnvironment(kUserInterfaceEnvironment, value);
+    EXPECT_EQ(TerminalUserInterfaceChosen(), chosen);
+  }
+  TestSetEnvironment(kUserInterfaceEnvironment, savedValue.c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "host/host_runner.h"
 #include "plugin/tovakomf_host.h"
 #include "support/system_calls.h"
 #include "support/test_support.h"
@@ -113,19 +114,15 @@ TEST_F(PluginLibraryTest, ExportsOnlyThePluginObject) {
 
 TEST(PluginLibraryFile, RenamedCopyReportsVersionZero) {
   if (std::string(TOVAK_HOST_PATH).empty())
-    GTEST_SKIP() << "the host stand-in tovakomf is not built in this build (its Windows port is not in yet)";
+    GTEST_SKIP() << "the host stand-in tovakomf is not built in this build (TOVAK_BUILD_HOST is off)";
   TempDir dir;
   const auto renamed = dir / ("Other" + std::filesystem::path(TOVAK_LIBRARY_PATH).extension().string());
   std::filesystem::copy_file(TOVAK_LIBRARY_PATH, renamed);
-  // Separate processes, so the original library is not loaded beside it;
-  // they take the setting from this one's environment.
-  TestSetEnvironment("TOVAK_UI", "noninteractive");
-  const std::string output =
-      RunCommand("\"" + std::string(TOVAK_HOST_PATH) + "\" --library \"" + renamed.string() + "\" info 2>&1");
-  EXPECT_NE(output.find("version:        0.0.0.0"), std::string::npos) << output;
-  const std::string original =
-      RunCommand("\"" + std::string(TOVAK_HOST_PATH) + "\" --library \"" TOVAK_LIBRARY_PATH "\" info 2>&1");
-  EXPECT_NE(original.find("version:        0.3.11.0"), std::string::npos) << original;
+  // Separate processes, so the original library is not loaded beside it.
+  const HostRun copy = RunHost({"--library", renamed.string(), "info"});
+  EXPECT_NE(copy.out.find("version:        0.0.0.0"), std::string::npos) << copy.out << copy.err;
+  const HostRun original = RunHost({"--library", TOVAK_LIBRARY_PATH, "info"});
+  EXPECT_NE(original.out.find("version:        0.3.11.0"), std::string::npos) << original.out << original.err;
 }
 
 }  // namespace

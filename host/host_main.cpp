@@ -1,14 +1,13 @@
-// tovakomf: a command-line host for the TovakOMF plug-in. It loads the
-// library, finds its `plugin` object and drives it through the slot table,
-// as a digital audio workstation would.
+#include "host/host_main.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/command_line.h"
 #include "host/command_table.h"
 #include "host/host_commands.h"
+#include "host/host_environment.h"
 #include "host/input_file.h"
 #include "host/library_search.h"
 #include "host/plugin_loader.h"
@@ -49,15 +48,13 @@ std::string CheckCommandLine(const CommandLine& line, const Command& command) {
 // build puts it; empty with `error` set when there is none to load.
 std::string ChooseLibrary(const CommandLine& line, std::string& error) {
   std::string named = line.library;
-  if (!line.libraryGiven)
-    if (const char* env = std::getenv("TOVAKOMF_LIBRARY"); env && *env) named = env;
+  if (!line.libraryGiven) named = tovak::host::EnvironmentVariable("TOVAKOMF_LIBRARY");
   if (!named.empty() || line.libraryGiven) {
     if (std::string problem = tovak::host::InputFileProblem(named); !problem.empty()) {
       error = problem;
       return {};
     }
-    // A name without a folder would make dlopen search the system's paths.
-    return named.find('/') == std::string::npos ? "./" + named : named;
+    return tovak::host::ExplicitLibraryPath(named);
   }
   const auto candidates = tovak::host::LibraryCandidates(tovak::host::ExecutableFolder());
   std::string found = tovak::host::FindLibrary(candidates);
@@ -71,9 +68,9 @@ std::string ChooseLibrary(const CommandLine& line, std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int tovak::host::RunTovakomf(const std::vector<std::string>& args) {
   CommandLine line;
-  if (std::string error; !tovak::host::ParseCommandLine({argv + 1, argv + argc}, line, error))
+  if (std::string error; !tovak::host::ParseCommandLine(args, line, error))
     return UsageError(error);
 
   if (line.version && line.command.empty() && !line.help && !line.libraryGiven && line.exportOptions.empty()) {

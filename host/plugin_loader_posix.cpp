@@ -4,6 +4,10 @@
 
 namespace tovak::host {
 
+std::string ExplicitLibraryPath(const std::string& named) {
+  return named.find('/') == std::string::npos ? "./" + named : named;
+}
+
 PluginLibrary::~PluginLibrary() {
   if (handle_) dlclose(handle_);
 }
