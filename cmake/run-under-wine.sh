@@ -34,6 +34,9 @@ fi
 aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
 wine reg add "$aedebug" /v Debugger /t REG_SZ /d false /f >/dev/null
 wine reg add "$aedebug" /v Auto /t REG_SZ /d 1 /f >/dev/null
+# Wine draws the window frames itself: without a window manager on the
+# display, a window it leaves to one makes every close wait about two seconds.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 cd "$build"
 "$@"
