@@ -17,7 +17,9 @@ set(allowed_adl "bytes;time;audio;platform;model")
 set(allowed_omf_import "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_omf_export "bytes;time;audio;platform;model;omf/toolkit")
 set(allowed_plugin "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export")
-set(allowed_host "bytes;time;audio;platform;model;adl;omf/toolkit;omf_import;omf_export;plugin")
+# The stand-in is a program of its own system: its *_win32/*_posix files
+# use the platform's system helpers too.
+set(allowed_host "bytes;time;audio;platform;platform/posix;platform/win32;model;adl;omf/toolkit;omf_import;omf_export;plugin")
 set(folders bytes platform platform/posix platform/win32 time audio omf/container omf/objects omf/toolkit model adl omf_import omf_export plugin host)
 
 set(failures "")

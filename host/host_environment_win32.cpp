@@ -1,13 +1,13 @@
 #include <cstdlib>
 
 #include "host/host_environment.h"
-#include "host/wide_text_win32.h"
+#include "platform/win32/wide_text.h"
 
 namespace tovak::host {
 
 std::string EnvironmentVariable(const char* name) {
-  const wchar_t* value = _wgetenv(Wide(name).c_str());
-  return value ? Utf8(value) : "";
+  const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
+  return value ? Utf8FromWide(value) : "";
 }
 
 }  // namespace tovak::host

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "host/input_file.h"
-#include "host/wide_text_win32.h"
+#include "platform/win32/wide_text.h"
 #include "platform/regular_file.h"
 
 namespace tovak::host {
 
 std::string InputFileProblem(const std::string& path) {
-  const std::wstring name = Wide(path);
+  const std::wstring name = WideFromUtf8(path);
   struct _stat64 info;
   const bool stated = _wstat64(name.c_str(), &info) == 0;
   const int statError = stated ? ENOENT : errno;

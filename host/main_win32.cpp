@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "host/host_main.h"
-#include "host/wide_text_win32.h"
+#include "platform/win32/wide_text.h"
 
 int main() {
   std::vector<std::string> args;
   int count = 0;
   if (LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 1; i < count; ++i) args.push_back(tovak::host::Utf8(words[i]));
+    for (int i = 1; i < count; ++i) args.push_back(tovak::Utf8FromWide(words[i]));
     LocalFree(words);
   }
   // tovakomf is a console program: unless the user chose otherwise, the
