@@ -20,6 +20,12 @@ constexpr const char* kCaption = "AES31 Import";
 // cannot be stored and must not wrap onto another track.
 constexpr uint32_t kTrackNumbersStored = 65536;
 
+// One entry places a clip on each track of its destination range. The widest
+// files in use (immersive masters) carry 128 channels; without a bound a
+// line of 40 bytes could place 65536 clips, and a file of a few kilobytes
+// ask for gigabytes.
+constexpr uint32_t kTracksOfOneEntry = 256;
+
 // Track index of a 1-based track number (0 for 0 and 1); none when the model
 // cannot hold it.
 std::optional<uint16_t> TrackIndexOf(uint32_t number) {
@@ -402,7 +408,8 @@ int32_t AdlReader::CommitEntry() {
     }
     const Source* source = FindSource(sources_, entry.sourceNumber);
     const uint32_t lastTrack = std::min(entry.destinationTrackLast, kTrackNumbersStored);
-    while (track < lastTrack && status == 0) {
+    const uint32_t span = lastTrack > track ? lastTrack - track : 0;  // of the tracks the model can hold
+    while (span <= kTracksOfOneEntry && track < lastTrack && status == 0) {
       if (source) {
         Event templ;
         templ.kind = kEventClip;
@@ -423,7 +430,11 @@ int32_t AdlReader::CommitEntry() {
       ++channel;
     }
     SetFrameRateCode(project_, frameRate_);
-    if (!source && entry.sourceKind == 'F')
+    if (span > kTracksOfOneEntry)
+      problem = "destination tracks " + std::to_string(entry.destinationTrackFirst) + "~" +
+                std::to_string(entry.destinationTrackLast) + " are more than one entry may fill (" +
+                std::to_string(kTracksOfOneEntry) + ")";
+    else if (!source && entry.sourceKind == 'F')
       problem = "no source for file \"" + entry.sourceFile + "\"";
     else if (!source)
       problem = "unknown source " + std::to_string(entry.sourceNumber);

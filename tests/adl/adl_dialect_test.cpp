@@ -218,6 +218,18 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {oneSecondAtZero},
        {},
        {"3 of 4 entries could not be used; first at line 7: timecode \"48.00.00.00/0000\" is not a time of day"}},
+      // A destination range of millions of tracks, or just past what one
+      // entry may fill, would place a clip on each: not used, and said so.
+      {"fault_wide_track_range.adl",
+       "",
+       kSampleRate48000,
+       kFrameRate25,
+       {},
+       {{1, "C:/a.wav", 0}},
+       {oneSecondAtZero},
+       {},
+       {"2 of 3 entries could not be used; first at line 7: destination tracks 1~77777777 are more than one entry "
+        "may fill (256)"}},
       {"fault_no_source_index.adl",
        "",
        kSampleRate48000,
