@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "plugin/omf_plugin.h"
 #include "platform/files.h"
@@ -20,7 +21,7 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) noexcept {
       return StartExport(omfPathText, owner);
     } catch (...) {
       // Nothing started: release what this export had prepared.
-      if (!exportThread.joinable()) {
+      if (!exportThread.Running()) {
         exportWriter.reset();
         ClearSources(exportSources);
       }
@@ -30,7 +31,7 @@ int32_t OmfPlugin::Export(const char* omfPathText, void* owner) noexcept {
 }
 
 int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
-  if (exportThread.joinable()) {
+  if (exportThread.Running()) {
     // The worker still owns the project and the source list; starting over
     // now would pull them from under it.
     ReportMessage(owner, "An OMF export is still running; wait until it has finished.", "OMF Export",
@@ -92,9 +93,7 @@ int32_t OmfPlugin::StartExport(const char* omfPathText, void* owner) {
   workerExitCode = 0;
   workerFailure.clear();
   exportDetail.clear();
-  try {
-    exportThread = std::thread([this] { RunExportWorker(); });
-  } catch (const std::system_error&) {
+  if (!exportThread.Start([this] { RunExportWorker(); })) {
     exportWriter.reset();
     ClearSources(exportSources);
     ReportMessage(owner, "The export could not start: no thread is available.", "OMF Export Error...",
@@ -139,7 +138,7 @@ void OmfPlugin::RunExportWorker() noexcept {
 }
 
 uint32_t OmfPlugin::PollExport(uint32_t abort) noexcept {
-  if (!exportThread.joinable()) return TOVAK_POLL_IDLE;
+  if (!exportThread.Running()) return TOVAK_POLL_IDLE;
   if (!workerEnded.load(std::memory_order_acquire)) {
     if (abort != 0) {
       std::lock_guard<std::mutex> lock(writerMutex);
@@ -149,7 +148,7 @@ uint32_t OmfPlugin::PollExport(uint32_t abort) noexcept {
     return TOVAK_POLL_RUNNING;
   }
   // The worker has ended, so this join does not wait.
-  exportThread.join();
+  exportThread.Join();
   GuardSlot("Reporting the export's outcome", "OMF Export Error...", [&] { CollectExport(); });
   return workerExitCode != 0 ? TOVAK_POLL_FAILED : TOVAK_POLL_IDLE;
 }

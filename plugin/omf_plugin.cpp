@@ -16,14 +16,15 @@ OmfPlugin::OmfPlugin() : steps(DefaultConversionSteps()) {
 }
 
 OmfPlugin::~OmfPlugin() {
-  // A host that unloads us mid-export broke the calling rules; still, never
-  // leave a joinable thread behind (std::thread would terminate the host).
-  if (exportThread.joinable()) {
+  // A host that unloads us mid-export broke the calling rules; still, stop
+  // the worker and wait until it is done with this object. This may run
+  // while the module is being unloaded, where the thread cannot be joined.
+  if (exportThread.Running()) {
     {
       std::lock_guard<std::mutex> lock(writerMutex);
       if (exportWriter) exportWriter->abortRequested = 1;
     }
-    exportThread.join();
+    exportThread.LetGoWhileUnloading();
   }
   ClearSources(importSources);
   ClearSources(exportSources);

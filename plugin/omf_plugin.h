@@ -9,11 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/project.h"
 #include "platform/user_interface.h"
+#include "platform/worker_thread.h"
 #include "plugin/conversion_steps.h"
 #include "plugin/export_writer.h"
 #include "model/host_access.h"
@@ -63,7 +63,7 @@ class OmfPlugin final : public TovakPluginInterface {
   bool silent = false;
   SourceList importSources;
   SourceList exportSources;
-  std::thread exportThread;
+  WorkerThread exportThread;
   std::unique_ptr<ExportWriter> exportWriter;
   Project project;
   int32_t exportResult = 0;

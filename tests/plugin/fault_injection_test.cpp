@@ -1,16 +1,19 @@
 // Real faults met by whole exports and imports driven through the plug-in's
 // slots with the real converters: a host whose audio functions fail or
-// stall, Cancel and the host's abort at every point they can come, and a
-// media file that shrinks while it is embedded. Each must end with the
-// right message and no file left or changed. The faults that need a POSIX
+// stall, Cancel and the host's abort at every point they can come, a media
+// file that shrinks while it is embedded, and the library unloaded while an
+// export runs. Each must end with the right message and no file left or
+// changed. The faults that need a POSIX
 // system are in fault_injection_posix_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "fault_fixture.h"
 #include "host/host_audio_server.h"
+#include "support/system_calls.h"
 
 namespace tovak::test {
 namespace {
@@ -139,6 +142,41 @@ TEST_F(PluginFaults, MediaFileThatShrinksWhileEmbeddedFailsTheExport) {
   EXPECT_TRUE(gShrinking.empty());
   EXPECT_EQ(LastMessage(), ExportFailureText(kStatusHostAudioFailed));
   EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+TEST(PluginUnload, UnloadingTheLibraryDuringAnExportStopsItAndLeavesNoFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir dir;
+  const std::filesystem::path media = dir / "take.wav", adl = dir / "session.adl", target = dir / "out.omf";
+  WriteWav(media, 48000, 1, 48000);
+  WriteExportAdl(adl, media, 3);
+  EXPECT_EXIT(
+      {
+        ChildChecks checks;
+        TestSetEnvironment("TOVAK_UI", "noninteractive");
+        void* library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
+        if (!library) {
+          std::fprintf(stderr, "loading the library: %s\n", TestLibraryError());
+          std::_Exit(1);
+        }
+        auto* plugin = static_cast<TovakPluginInterface*>(TestLibrarySymbol(library, "plugin"));
+        checks.Check(plugin != nullptr, "no plugin symbol");
+        if (!plugin) checks.Exit();
+        HostScript host;
+        host.stallAt = 1;  // the export waits for the host until it is stopped
+        gHost = &host;
+        InstallHost(*plugin);
+        plugin->ApplyOptionSwitches(TOVAK_SWITCH_EMBED " " TOVAK_SWITCH_SILENT);
+        plugin->SetAdlPath(Utf8Path(adl).c_str());
+        checks.Check(plugin->Export(Utf8Path(target).c_str(), nullptr) == TOVAK_EXPORT_STARTED, "the export did not start");
+        while (!host.stalled) std::this_thread::yield();
+        checks.Check(TestUnloadLibrary(library) == 0, "unloading failed");
+        checks.Check(!TestLibraryIsLoaded(TOVAK_LIBRARY_PATH), "the library stayed loaded");
+        checks.Check(!std::filesystem::exists(target), "the export's file was left");
+        checks.Check(EntriesIn(dir.path()) == 2u, "a temporary file was left");
+        checks.Exit();
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
