@@ -7,6 +7,7 @@
 // system are in fault_injection_posix_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -144,32 +145,46 @@ TEST_F(PluginFaults, MediaFileThatShrinksWhileEmbeddedFailsTheExport) {
   EXPECT_EQ(EntriesIn(dir.path()), 2u);
 }
 
-TEST(PluginUnload, UnloadingTheLibraryDuringAnExportStopsItAndLeavesNoFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Loads the library as a host does and starts an embedded export that
+// waits for `host`, which stalls; in a death test's child, which ends at once
+// when that fails. Answers the library.
+void* StartStalledExportInTheLibrary(ChildChecks& checks, HostScript& host, const std::filesystem::path& adl,
+                                     const std::filesystem::path& target) {
+  TestSetEnvironment("TOVAK_UI", "noninteractive");
+  void* library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
+  checks.Check(library != nullptr, std::string("loading the library: ") + TestLibraryError());
+  auto* plugin = library ? static_cast<TovakPluginInterface*>(TestLibrarySymbol(library, "plugin")) : nullptr;
+  checks.Check(!library || plugin != nullptr, "no plugin symbol");
+  if (!plugin) checks.Exit();
+  host.stallAt = 1;  // the export waits for the host until it is stopped
+  gHost = &host;
+  InstallHost(*plugin);
+  plugin->ApplyOptionSwitches(TOVAK_SWITCH_EMBED " " TOVAK_SWITCH_SILENT);
+  plugin->SetAdlPath(Utf8Path(adl).c_str());
+  const bool started = plugin->Export(Utf8Path(target).c_str(), nullptr) == TOVAK_EXPORT_STARTED;
+  checks.Check(started, "the export did not start");
+  if (!started) checks.Exit();
+  while (!host.stalled) std::this_thread::yield();
+  return library;
+}
+
+class PluginUnload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteWav(media, 48000, 1, 48000);
+    WriteExportAdl(adl, media, 3);
+  }
   TempDir dir;
   const std::filesystem::path media = dir / "take.wav", adl = dir / "session.adl", target = dir / "out.omf";
-  WriteWav(media, 48000, 1, 48000);
-  WriteExportAdl(adl, media, 3);
+};
+
+TEST_F(PluginUnload, UnloadingTheLibraryDuringAnExportStopsItAndLeavesNoFile) {
   EXPECT_EXIT(
       {
         ChildChecks checks;
-        TestSetEnvironment("TOVAK_UI", "noninteractive");
-        void* library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
-        if (!library) {
-          std::fprintf(stderr, "loading the library: %s\n", TestLibraryError());
-          std::_Exit(1);
-        }
-        auto* plugin = static_cast<TovakPluginInterface*>(TestLibrarySymbol(library, "plugin"));
-        checks.Check(plugin != nullptr, "no plugin symbol");
-        if (!plugin) checks.Exit();
         HostScript host;
-        host.stallAt = 1;  // the export waits for the host until it is stopped
-        gHost = &host;
-        InstallHost(*plugin);
-        plugin->ApplyOptionSwitches(TOVAK_SWITCH_EMBED " " TOVAK_SWITCH_SILENT);
-        plugin->SetAdlPath(Utf8Path(adl).c_str());
-        checks.Check(plugin->Export(Utf8Path(target).c_str(), nullptr) == TOVAK_EXPORT_STARTED, "the export did not start");
-        while (!host.stalled) std::this_thread::yield();
+        void* library = StartStalledExportInTheLibrary(checks, host, adl, target);
         checks.Check(TestUnloadLibrary(library) == 0, "unloading failed");
         checks.Check(!TestLibraryIsLoaded(TOVAK_LIBRARY_PATH), "the library stayed loaded");
         checks.Check(!std::filesystem::exists(target), "the export's file was left");
@@ -177,6 +192,22 @@ TEST(PluginUnload, UnloadingTheLibraryDuringAnExportStopsItAndLeavesNoFile) {
         checks.Exit();
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A host that ends its process while an export runs: the library's
+// destructors run with the worker stopped or, on Windows, already ended by
+// the system; neither may hang.
+TEST_F(PluginUnload, AHostEndingDuringAnExportEndsWithoutTheExportsFile) {
+  EXPECT_EXIT(
+      {
+        ChildChecks checks;
+        HostScript host;
+        StartStalledExportInTheLibrary(checks, host, adl, target);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(EntriesIn(dir.path()), 2u);
 }
 
 }  // namespace
