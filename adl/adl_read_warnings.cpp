@@ -39,6 +39,9 @@ std::vector<std::string> AdlReadWarnings::Texts() const {
   const Kind& automation = kinds_[static_cast<size_t>(AdlWarning::UnusedAutomation)];
   if (automation.count)
     texts.push_back(Summary("Pan and mute points left out, as the project does not carry them", automation));
+  const Kind& curves = kinds_[static_cast<size_t>(AdlWarning::StraightenedFade)];
+  if (curves.count)
+    texts.push_back(Summary("Fade curves of other shapes than the two this program writes, read as straight fades", curves));
   return texts;
 }
 

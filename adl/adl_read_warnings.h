@@ -16,6 +16,8 @@ enum class AdlWarning : uint32_t {
   DroppedFaderPoint,  // FADER_LIST point for a track the project lacks
   SkippedBlock,       // a block this reader does not read, VERSION aside
   UnusedAutomation,   // PAN_LIST and MUTE_LIST points
+  StraightenedFade,   // a fade's curve, read as a straight fade
+  Count,              // the number of kinds above
 };
 
 class AdlReadWarnings {
@@ -37,7 +39,7 @@ class AdlReadWarnings {
   // "What: count; first at line L: detail".
   static std::string Summary(const std::string& what, const Kind& kind);
 
-  std::array<Kind, 6> kinds_{};
+  std::array<Kind, static_cast<size_t>(AdlWarning::Count)> kinds_{};
   uint32_t entries_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "adl/adl_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -150,9 +152,9 @@ int32_t AdlReader::Handle(uint16_t id) {
     case kAdlCut:
       return ReadCut();
     case kAdlInfade:
-      return ReadFade(pending_.fadeInLength);
+      return ReadFade(pending_.fadeInLength, pending_.fadeInShape, false);
     case kAdlOutfade:
-      return ReadFade(pending_.fadeOutLength);
+      return ReadFade(pending_.fadeOutLength, pending_.fadeOutShape, true);
     case kAdlGain:
       return ReadGain();
     case kAdlRem:
@@ -339,13 +341,37 @@ uint64_t AdlReader::PositionOf(const std::string& text, FrameRateCode* frameRate
   return scaled >= 18446744073709551615.0L ? UINT64_MAX : static_cast<uint64_t>(scaled);
 }
 
-int32_t AdlReader::ReadFade(uint64_t& length) {
+int32_t AdlReader::ReadFade(uint64_t& length, uint8_t& shape, bool out) {
   length = ReadPosition();
-  // The curve's levels are read past; the shape itself is not kept.
-  if (scanner_.ReadChar() == 'C') {
-    for (int i = 0; i < 3; ++i) scanner_.ReadHundredths();
+  shape = 0;
+  if (scanner_.ReadChar() != 'C') return scanner_.Status();
+  // The levels, in hundredths of a dB, at a quarter, half and three quarters
+  // of the fade. The two curves the writer writes come back as their shapes;
+  // any other curve is read as a straight fade, and the user is told so.
+  std::array<int32_t, 3> levels{};
+  for (int32_t& level : levels) level = scanner_.ReadHundredths();
+  if (scanner_.Status() != 0) return scanner_.Status();
+  using Levels = std::array<int32_t, 3>;
+  const Levels steep = out ? Levels{-2000, -4000, -6000} : Levels{-6000, -4000, -2000};
+  const Levels gentle = out ? Levels{-70, -300, -830} : Levels{-830, -300, -70};
+  if (levels == steep) {
+    shape = 1;
+  } else if (levels == gentle) {
+    shape = 2;
+  } else {
+    std::string curve = out ? "(Outfade) CURVE" : "(Infade) CURVE";
+    for (int32_t level : levels) {
+      char text[24];
+      const int whole = std::abs(level / 100), hundredths = std::abs(level % 100);
+      if (hundredths % 10 == 0)
+        std::snprintf(text, sizeof text, " %s%d.%d", level < 0 ? "-" : "", whole, hundredths / 10);
+      else
+        std::snprintf(text, sizeof text, " %s%d.%02d", level < 0 ? "-" : "", whole, hundredths);
+      curve += text;
+    }
+    warnings_.Note(AdlWarning::StraightenedFade, keywordLine_, curve);
   }
-  return scanner_.Status();
+  return 0;
 }
 
 int32_t AdlReader::ReadGain() {
@@ -421,6 +447,8 @@ int32_t AdlReader::CommitEntry() {
         templ.length = length;
         templ.fadeInLength = entry.fadeInLength;
         templ.fadeOutLength = entry.fadeOutLength;
+        templ.fadeInShape = entry.fadeInShape;
+        templ.fadeOutShape = entry.fadeOutShape;
         templ.gain = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(entry.gain)));
         templ.mFlag = entry.flag == 'M' ? 1 : 0;
         templ.name = entry.name.substr(0, kClipNameMax);

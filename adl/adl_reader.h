@@ -31,6 +31,8 @@ struct PendingEntry {
   char flag = 0;
   uint64_t fadeInLength = 0;
   uint64_t fadeOutLength = 0;
+  uint8_t fadeInShape = 0;  // the Event's shape codes; 0 is a straight fade
+  uint8_t fadeOutShape = 0;
   int32_t gain = 0;
   std::string name;
 };
@@ -91,7 +93,7 @@ class AdlReader {
   int32_t ReadSourceLine();
   int32_t ReadEntry();
   int32_t ReadCut();
-  int32_t ReadFade(uint64_t& length);
+  int32_t ReadFade(uint64_t& length, uint8_t& shape, bool out);
   int32_t ReadGain();
   int32_t ReadRemark();
   int32_t ReadFaderPoint();

@@ -230,6 +230,18 @@ TEST(AdlDialectTest, TheSmallestFileOfEachFault) {
        {},
        {"2 of 3 entries could not be used; first at line 7: destination tracks 1~77777777 are more than one entry "
         "may fill (256)"}},
+      // A curve of another shape than the two this program writes is read
+      // as a straight fade, and said so; a straight one is not mentioned.
+      {"fault_other_fade_curve.adl",
+       "",
+       kSampleRate48000,
+       kFrameRate25,
+       {},
+       {{1, "C:/a.wav", 0}},
+       {{0, 1, 0, 0, 48000, 0, 5 * 1920, 2 * 1920, 0, 0, ""}},
+       {},
+       {"Fade curves of other shapes than the two this program writes, read as straight fades: 1; first at line 7: "
+        "(Outfade) CURVE -0.5 -12.0 -3.0"}},
       {"fault_no_source_index.adl",
        "",
        kSampleRate48000,

@@ -97,7 +97,7 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
          EXPECT_EQ(r.events[0]->length, 2 * kSecond);
          EXPECT_EQ(r.events[0]->mFlag, 1u);
        }},
-      {"a second Infade replaces the first; fades, gain and name",
+      {"a second Infade replaces the first; fades, the curves our writer writes, gain and name",
        EventList("(Entry) 1 " + Cut("1", "1", "1", at1, at1, at3) +
                  "\r\n (Infade) 00.00.00.10/0000 LIN _ _ _"
                  "\r\n (Infade) 00.00.00.05/0000 CURVE -60.0 -40.0 -20.0"
@@ -108,6 +108,8 @@ TEST_F(AdlReaderTest, WhatEachLineDoes) {
          const Event& e = *r.events[0];
          EXPECT_EQ(e.fadeInLength, 5 * kFrame);
          EXPECT_EQ(e.fadeOutLength, 2 * kFrame);
+         EXPECT_EQ(e.fadeInShape, 1u);
+         EXPECT_EQ(e.fadeOutShape, 2u);
          EXPECT_EQ(e.gain, -350);
          EXPECT_EQ(e.name, "Clip name");
          EXPECT_EQ(e.mFlag, 0u);
