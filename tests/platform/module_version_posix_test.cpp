@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "module_identity.h"
+#include "module_version_checks.h"
 #include "support/test_support.h"
 
 namespace tovak {
@@ -29,23 +29,11 @@ TEST(ModuleVersion, ReadBackFromTheLoadedLibraryAndZeroForARenamedCopy) {
   void* other = OpenLibrary(copy);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(FindLoadedModule("libOther.so"), copy.string());
-  const ModuleVersion renamed = LoadLibraryVersion();
-  EXPECT_EQ(FormatVersion(renamed), "0.0.0.0");
-  EXPECT_EQ(renamed.productName, "");
-  EXPECT_EQ(renamed.companyName, "");
-  EXPECT_EQ(renamed.legalNotice, "");
+  test::ExpectNoVersion(LoadLibraryVersion());
 
   void* library = OpenLibrary(TOVAK_LIBRARY_PATH);
   ASSERT_NE(library, nullptr);
-  const ModuleVersion version = LoadLibraryVersion();
-  EXPECT_EQ(FormatVersion(version), "0.3.11.0");
-  EXPECT_EQ(version.fileVersion[0], 0);
-  EXPECT_EQ(version.fileVersion[1], 3);
-  EXPECT_EQ(version.fileVersion[2], 11);
-  EXPECT_EQ(version.fileVersion[3], 0);
-  EXPECT_EQ(version.companyName, "Ferrowin Ltd");
-  EXPECT_EQ(version.productName, "Tovak OMF Module");
-  EXPECT_EQ(version.legalNotice, TOVAK_LEGAL_NOTICE);
+  test::ExpectTheLibrarysVersion(LoadLibraryVersion());
   dlclose(library);
   dlclose(other);
 }
@@ -82,14 +70,13 @@ TEST(ModuleVersion, DamagedFilesGiveNoVersion) {
     test::WriteFileBytes(path, bytes);
     ModuleVersion version;
     EXPECT_FALSE(LoadModuleVersion(path.string(), version));
-    EXPECT_EQ(FormatVersion(version), "0.0.0.0");
-    EXPECT_TRUE(version.productName.empty());
+    test::ExpectNoVersion(version);
   }
   ModuleVersion version;
   EXPECT_FALSE(LoadModuleVersion("", version));
   EXPECT_FALSE(LoadModuleVersion((dir / "missing.so").string(), version));
   EXPECT_TRUE(LoadModuleVersion(TOVAK_LIBRARY_PATH, version));
-  EXPECT_EQ(FormatVersion(version), "0.3.11.0");
+  test::ExpectTheLibrarysVersion(version);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "module_identity.h"
+#include "module_version_checks.h"
 #include "support/system_calls.h"
 #include "support/test_support.h"
 
@@ -22,25 +22,13 @@ TEST(ModuleVersionWin32, ReadBackFromTheVersionResourceAndZeroForARenamedCopy) {
   void* other = TestLoadLibrary(test::Utf8(copy).c_str());
   ASSERT_NE(other, nullptr) << TestLibraryError();
   EXPECT_TRUE(std::filesystem::equivalent(FindLoadedModule("Other.dll"), copy));
-  const ModuleVersion renamed = LoadLibraryVersion();
-  EXPECT_EQ(FormatVersion(renamed), "0.0.0.0");
-  EXPECT_EQ(renamed.productName, "");
-  EXPECT_EQ(renamed.companyName, "");
-  EXPECT_EQ(renamed.legalNotice, "");
+  test::ExpectNoVersion(LoadLibraryVersion());
 
   void* library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
   ASSERT_NE(library, nullptr) << TestLibraryError();
   // Module names ignore case, as the system's file names do.
   EXPECT_FALSE(FindLoadedModule("tovakomf.dll").empty());
-  const ModuleVersion version = LoadLibraryVersion();
-  EXPECT_EQ(FormatVersion(version), "0.3.11.0");
-  EXPECT_EQ(version.fileVersion[0], 0);
-  EXPECT_EQ(version.fileVersion[1], 3);
-  EXPECT_EQ(version.fileVersion[2], 11);
-  EXPECT_EQ(version.fileVersion[3], 0);
-  EXPECT_EQ(version.companyName, "Ferrowin Ltd");
-  EXPECT_EQ(version.productName, "Tovak OMF Module");
-  EXPECT_EQ(version.legalNotice, TOVAK_LEGAL_NOTICE);
+  test::ExpectTheLibrarysVersion(LoadLibraryVersion());
   TestUnloadLibrary(library);
   TestUnloadLibrary(other);
 }
@@ -53,8 +41,7 @@ TEST(ModuleVersionWin32, FileWithAWideNameIsRead) {
   std::filesystem::copy_file(TOVAK_LIBRARY_PATH, copy);
   ModuleVersion version;
   ASSERT_TRUE(LoadModuleVersion(test::Utf8(copy), version));
-  EXPECT_EQ(FormatVersion(version), "0.3.11.0");
-  EXPECT_EQ(version.companyName, "Ferrowin Ltd");
+  test::ExpectTheLibrarysVersion(version);
 }
 
 // A damaged or foreign file gives zeros and empty texts, never a crash.
@@ -78,14 +65,13 @@ TEST(ModuleVersionWin32, DamagedFilesGiveNoVersion) {
     test::WriteFileBytes(path, bytes);
     ModuleVersion version;
     EXPECT_FALSE(LoadModuleVersion(test::Utf8(path), version));
-    EXPECT_EQ(FormatVersion(version), "0.0.0.0");
-    EXPECT_TRUE(version.productName.empty());
+    test::ExpectNoVersion(version);
   }
   ModuleVersion version;
   EXPECT_FALSE(LoadModuleVersion("", version));
   EXPECT_FALSE(LoadModuleVersion(test::Utf8(dir / "missing.dll"), version));
   EXPECT_TRUE(LoadModuleVersion(TOVAK_LIBRARY_PATH, version));
-  EXPECT_EQ(FormatVersion(version), "0.3.11.0");
+  test::ExpectTheLibrarysVersion(version);
 }
 
 }  // namespace
