@@ -40,7 +40,9 @@ ProgressDialogSurface::ProgressDialogSurface(HWND owner, const std::string& titl
                                reinterpret_cast<LPARAM>(this));
   if (!window_) return;
   ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
+  // Painted now with its controls (the Cancel button among them): the
+  // converter may work a while before it pumps messages.
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 ProgressDialogSurface::~ProgressDialogSurface() { Close(); }
