@@ -420,13 +420,13 @@ int32_t AdlReader::CommitEntry() {
     const PendingEntry& entry = pending_;
     uint32_t track = entry.destinationTrackFirst < 2 ? 0 : entry.destinationTrackFirst - 1;
     uint32_t channel = entry.sourceChannelFirst;
-    uint64_t length = 0;
-    uint64_t start = 0;
-    if (entry.destinationOut >= entry.destinationIn) {
-      length = entry.destinationOut - entry.destinationIn;
-      start = entry.destinationIn;
-    } else {
-      // The entry runs through midnight: it starts before zero.
+    uint64_t length = entry.destinationOut - entry.destinationIn;
+    uint64_t start = entry.destinationIn;
+    const bool throughMidnight = entry.destinationOut < entry.destinationIn;
+    if (throughMidnight) {
+      // The entry starts before zero, by the rest of the day after its in.
+      // This entry's day stands until the project's frame rate is known
+      // (PlaceMidnightClips).
       const uint64_t day = SamplesPerTimecodeDay(frameRate_, static_cast<SampleRateCode>(GetSampleRateCode(project_)));
       const uint64_t back = day > entry.destinationIn ? day - entry.destinationIn : 0;
       length = back + entry.destinationOut;
@@ -452,7 +452,10 @@ int32_t AdlReader::CommitEntry() {
         templ.gain = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(entry.gain)));
         templ.mFlag = entry.flag == 'M' ? 1 : 0;
         templ.name = entry.name.substr(0, kClipNameMax);
-        if (AddEvent(project_, templ, &status)) ++made;
+        if (Event* added = AddEvent(project_, templ, &status)) {
+          ++made;
+          if (throughMidnight) midnightClips_.push_back({added, entry.destinationIn, entry.destinationOut});
+        }
       }
       ++track;
       ++channel;
@@ -496,6 +499,24 @@ void AdlReader::Finish(bool stopped) {
     entryProblem_.clear();
   }
   CommitEntry();
+  PlaceMidnightClips();
+}
+
+void AdlReader::PlaceMidnightClips() {
+  // Every entry sets the project's frame rate, so a file whose entries name
+  // different rates ends with the last one's; the writer folds positions
+  // before zero into that rate's day, and so must the clips here.
+  const uint64_t day = SamplesPerTimecodeDay(static_cast<FrameRateCode>(GetFrameRateCode(project_)),
+                                             static_cast<SampleRateCode>(GetSampleRateCode(project_)));
+  for (const MidnightClip& clip : midnightClips_) {
+    const uint64_t back = day > clip.in ? day - clip.in : 0;
+    Event& event = *clip.event;
+    event.destination = 0 - back;
+    event.length = back + clip.out;
+    event.fadeInLength = std::min(event.fadeInLength, event.length);
+    event.fadeOutLength = std::min(event.fadeOutLength, event.length - event.fadeInLength);
+  }
+  midnightClips_.clear();
 }
 
 std::string UrlToPath(SourceList& sources, const std::string& url) {

@@ -119,6 +119,16 @@ class AdlReader {
   bool entryOpen_ = false;    // an (Entry) or (Cut) was read since the last commit
   uint32_t entryLine_ = 0;
   std::string entryProblem_;
+  // Clips that run through midnight, with their entry's in and out: they
+  // start a day before their in, and the day is that of the frame rate the
+  // project ends with, at which the positions are written again.
+  struct MidnightClip {
+    Event* event;
+    uint64_t in;
+    uint64_t out;
+  };
+  std::vector<MidnightClip> midnightClips_;
+  void PlaceMidnightClips();
   // Rates the SEQUENCE block declares, when it names ones this reader knows.
   std::optional<FrameRateCode> sequenceFrameRate_;
   std::optional<SampleRateCode> sequenceSampleRate_;

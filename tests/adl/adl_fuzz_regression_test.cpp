@@ -83,5 +83,41 @@ TEST(AdlFuzzRegression, RateFromTimecodeOfAFileWhoseEntryIsBrokenComesBackNomina
   ResetProject(again);
 }
 
+// An entry through midnight at 29.97 fps, then one at 25 fps: the project
+// ends at 25 fps, and its clip before zero must start where the writer,
+// folding it into a 25 fps day, puts it again (it was 86.4 s off).
+TEST(AdlFuzzRegression, AClipThroughMidnightStartsInTheDayOfTheRateTheProjectEndsWith) {
+  ScriptedUiScope scope;
+  TempDir dir;
+  const std::string written = (dir / "written.adl").string();
+  const uint64_t day = 24ull * 3600 * 48000;
+  const uint64_t in = FramesToSamples(108000, kFrameRate2997, kSampleRate48000);  // 01:00:00:00 at 29.97
+  const uint64_t out = FramesToSamples(106200, kFrameRate2997, kSampleRate48000);  // 00:59:00:00
+  std::vector<std::pair<uint64_t, uint64_t>> placed;  // start and length, first reading and second
+  for (const std::string& path :
+       {std::string(TOVAK_SOURCE_DIR) + "/tests/adl/data/fuzz_midnight_entry_then_other_rate.adl", written}) {
+    SCOPED_TRACE(path);
+    Project project;
+    InitProject(project);
+    SetSampleRateCode(project, kSampleRate48000);
+    SourceList sources;
+    ASSERT_EQ(ReadAdl(path, project, sources), 0);
+    EXPECT_EQ(GetFrameRateCode(project), kFrameRate25);
+    const auto* events = GetTrackEvents(project, 0);
+    ASSERT_TRUE(events && events->size() == 1u);
+    placed.emplace_back(events->front()->destination, events->front()->length);
+    if (path != written) {
+      SourceList imported;
+      BuildFromEvents(imported, project);
+      ASSERT_EQ(WriteAdl(written, project, imported), 0);
+    }
+    ResetProject(project);
+  }
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].first, 0 - (day - in));
+  EXPECT_EQ(placed[0].second, day - in + out);
+  EXPECT_EQ(placed[1], placed[0]);
+}
+
 }  // namespace
 }  // namespace tovak::test
