@@ -106,11 +106,7 @@ TEST(AdlFuzzRegression, AClipThroughMidnightStartsInTheDayOfTheRateTheProjectEnd
     const auto* events = GetTrackEvents(project, 0);
     ASSERT_TRUE(events && events->size() == 1u);
     placed.emplace_back(events->front()->destination, events->front()->length);
-    if (path != written) {
-      SourceList imported;
-      BuildFromEvents(imported, project);
-      ASSERT_EQ(WriteAdl(written, project, imported), 0);
-    }
+    if (path != written) ASSERT_EQ(WriteAdl(written, project, sources), 0);
     ResetProject(project);
   }
   ASSERT_EQ(placed.size(), 2u);
