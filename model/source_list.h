@@ -82,6 +82,13 @@ Source* FindSourceForEvent(const SourceList& list, const Event& event);
 // a host that never answers must not keep an aborted export alive.
 Source* WaitForHostSource(SourceList& list, const std::atomic<uint32_t>* abort = nullptr);
 
+// Values of an export's abort flag. The host's abort stops only an export
+// that embeds audio; the library being unloaded stops any export, since the
+// unloading waits for the worker, and the worker must not go on into system
+// calls that need the lock the unloading holds.
+inline constexpr uint32_t kAbortByHost = 1;
+inline constexpr uint32_t kAbortForUnload = 2;
+
 // The mount folder of the volume labelled `label`, listing the machine's
 // volumes on first need; false when no volume has that label.
 bool FindVolumeDrive(SourceList& list, const std::string& label, std::string& root);

@@ -49,7 +49,8 @@ struct HostReader {
 
 class OmfWriter {
  public:
-  // abortFlag is the word PollExport raises; it must outlive the writer.
+  // abortFlag is the word PollExport and unloading raise; it must outlive
+  // the writer.
   OmfWriter(Project& project, SourceList& sources, WindowHandle owner,
             const std::atomic<uint32_t>& abortFlag);
   ~OmfWriter();
@@ -112,6 +113,9 @@ class OmfWriter {
   // returns the status; the run's clean-up is Fail's.
   int32_t WithDetail(int32_t status, const std::string& detail);
   bool Aborted() const { return abortRequested.load(std::memory_order_relaxed) != 0; }
+  bool Unloading() const { return abortRequested.load(std::memory_order_relaxed) == kAbortForUnload; }
+  // True when the user pressed Cancel or the library is being unloaded.
+  bool StopRequested() const { return Unloading() || (progress && progress->cancelRequested()); }
   omfRational_t EditRate() const { return videoEditRate == 1 ? frameEditRate : sampleEditRate; }
   int64_t Units(uint64_t samples) const;
   bool Is1x() const;

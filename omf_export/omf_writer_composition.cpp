@@ -78,6 +78,7 @@ Source* OmfWriter::SourceForEvent(const Event& event) {
 }
 
 int32_t OmfWriter::WriteComposition() {
+  if (Unloading()) return kStatusExportCancelled;
   CloseProgress();
   progress = OpenProgress("Exporting OMF..", 0, 0, 0, ownerWindow, true, false);
   ShowProgressText("Exporting Composition : %s", GetTitle(project).c_str());
@@ -90,7 +91,7 @@ int32_t OmfWriter::WriteComposition() {
       if (status) break;
       ++number;
       progress->PumpProgressMessages();
-      if (progress->cancelRequested()) {
+      if (StopRequested()) {
         status = kStatusExportCancelled;
         break;
       }
@@ -114,12 +115,10 @@ int32_t OmfWriter::WriteAudioTrack(Track& track, uint32_t number) {
       if (status) break;
       previousClip = event.get();
     }
-    if (progress) {
-      progress->PumpProgressMessages();
-      if (progress->cancelRequested()) {
-        status = kStatusExportCancelled;
-        break;
-      }
+    if (progress) progress->PumpProgressMessages();
+    if (StopRequested()) {
+      status = kStatusExportCancelled;
+      break;
     }
   }
   if (status == 0) status = FinishTrack();

@@ -58,6 +58,7 @@ int32_t OmfWriter::WriteMedia() {
   for (auto& source : sources.sources) {
     if (source->length == 0)
       if (int32_t s = HostSourceLength(*source, &source->length)) return s;
+    if (Unloading()) return kStatusExportCancelled;
     if (!FileExists(source->path)) {
       // Its clips fail when they need it, naming the file.
       missingMedia.insert(source.get());

@@ -142,7 +142,7 @@ uint32_t OmfPlugin::PollExport(uint32_t abort) noexcept {
   if (!workerEnded.load(std::memory_order_acquire)) {
     if (abort != 0) {
       std::lock_guard<std::mutex> lock(writerMutex);
-      if (exportWriter) exportWriter->abortRequested = 1;
+      if (exportWriter) exportWriter->abortRequested = kAbortByHost;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return TOVAK_POLL_RUNNING;

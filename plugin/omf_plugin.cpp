@@ -22,7 +22,7 @@ OmfPlugin::~OmfPlugin() {
   if (exportThread.Running()) {
     {
       std::lock_guard<std::mutex> lock(writerMutex);
-      if (exportWriter) exportWriter->abortRequested = 1;
+      if (exportWriter) exportWriter->abortRequested = kAbortForUnload;
     }
     exportThread.LetGoWhileUnloading();
   }

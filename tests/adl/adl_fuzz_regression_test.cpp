@@ -106,7 +106,9 @@ TEST(AdlFuzzRegression, AClipThroughMidnightStartsInTheDayOfTheRateTheProjectEnd
     const auto* events = GetTrackEvents(project, 0);
     ASSERT_TRUE(events && events->size() == 1u);
     placed.emplace_back(events->front()->destination, events->front()->length);
-    if (path != written) ASSERT_EQ(WriteAdl(written, project, sources), 0);
+    if (path != written) {
+      ASSERT_EQ(WriteAdl(written, project, sources), 0);
+    }
     ResetProject(project);
   }
   ASSERT_EQ(placed.size(), 2u);

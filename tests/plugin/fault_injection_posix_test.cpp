@@ -1,6 +1,7 @@
-// Real faults that need a POSIX system: a full disk (a file-size limit) and
-// a media file the user may not read (a child that becomes another user).
-// Each must end with the right message and no file left or changed.
+// Real faults that need a POSIX system: a full disk (a file-size limit), a
+// media file the user may not read (a child that becomes another user), and
+// the library unloaded during an export with external media files. Each must
+// end with the right message and no file left or changed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -98,6 +99,24 @@ TEST_F(PluginFaults, UnreadableMediaFileFailsImportAndEmbeddingAndIsOnlyNamedByA
         plugin->ApplyOptionSwitches(TOVAK_SWITCH_EXTERNAL);
         checks.Check(Export(target) == TOVAK_POLL_IDLE, "the export naming the file failed: " + LastMessage());
         checks.Check(EntriesIn(dir.path()) == 4u, "a temporary file was left");
+        checks.Exit();
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// An export with external media files does not look at the host's abort;
+// an unload stops it all the same, at the next point it looks, so that the
+// unloading does not wait for the whole export. (Under wine the worker's
+// park after such a stop has once returned into the unloaded module, so
+// this runs on POSIX systems only until that is understood.)
+TEST_F(PluginUnload, UnloadingTheLibraryStopsAnExportWithExternalMediaToo) {
+  EXPECT_EXIT(
+      {
+        ChildChecks checks;
+        void* library = StartHeldExternalExportInTheLibrary(checks, adl, target);
+        checks.Check(UnloadWhileTheHostHoldsTheExport(library), "unloading failed");
+        checks.Check(!std::filesystem::exists(target), "the export's file was left");
+        checks.Check(EntriesIn(dir.path()) == 2u, "a temporary file was left");
         checks.Exit();
       },
       ::testing::ExitedWithCode(0), "");

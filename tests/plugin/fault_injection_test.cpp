@@ -150,12 +150,8 @@ TEST_F(PluginFaults, MediaFileThatShrinksWhileEmbeddedFailsTheExport) {
 // when that fails. Answers the library.
 void* StartStalledExportInTheLibrary(ChildChecks& checks, HostScript& host, const std::filesystem::path& adl,
                                      const std::filesystem::path& target) {
-  TestSetEnvironment("TOVAK_UI", "noninteractive");
-  void* library = TestLoadLibrary(TOVAK_LIBRARY_PATH);
-  checks.Check(library != nullptr, std::string("loading the library: ") + TestLibraryError());
-  auto* plugin = library ? static_cast<TovakPluginInterface*>(TestLibrarySymbol(library, "plugin")) : nullptr;
-  checks.Check(!library || plugin != nullptr, "no plugin symbol");
-  if (!plugin) checks.Exit();
+  void* library = nullptr;
+  TovakPluginInterface* plugin = LoadThePluginInTheChild(checks, library);
   host.stallAt = 1;  // the export waits for the host until it is stopped
   gHost = &host;
   InstallHost(*plugin);
@@ -167,17 +163,6 @@ void* StartStalledExportInTheLibrary(ChildChecks& checks, HostScript& host, cons
   while (!host.stalled) std::this_thread::yield();
   return library;
 }
-
-class PluginUnload : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    WriteWav(media, 48000, 1, 48000);
-    WriteExportAdl(adl, media, 3);
-  }
-  TempDir dir;
-  const std::filesystem::path media = dir / "take.wav", adl = dir / "session.adl", target = dir / "out.omf";
-};
 
 TEST_F(PluginUnload, UnloadingTheLibraryDuringAnExportStopsItAndLeavesNoFile) {
   EXPECT_EXIT(
