@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "omf_export/omf_writer.h"
 #include "omf_import/import_fixture.h"
@@ -198,31 +196,6 @@ class PluginUnload : public ::testing::Test {
   const std::filesystem::path media = dir / "take.wav", adl = dir / "session.adl", target = dir / "out.omf";
 };
 
-// A host whose length function holds an export with external media files
-// inside its media phase until the test lets it go. Its functions are plain
-// functions, so its state is global.
-struct HeldHost {
-  static inline std::atomic<bool> asked{false};
-  static inline std::atomic<bool> letGo{false};
-
-  static int32_t CurrentSource() { return TOVAK_HOST_SOURCE_NONE; }
-  static uint64_t Length(uint32_t) {
-    asked = true;
-    while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return 48000;
-  }
-  static int32_t Format(uint32_t, uint32_t* channels, uint32_t* bits, uint32_t, uint32_t) {
-    if (channels) *channels = 1;
-    if (bits) *bits = 16;
-    return 0;
-  }
-  static uint32_t Read(void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                       uint32_t, uint32_t* status) {
-    *status = TOVAK_HOST_READ_FAILED_1;
-    return 0;
-  }
-};
-
 // Loads the library as a host does, in a death test's child, which ends at
 // once when that fails; sets `library` and answers its plug-in.
 inline TovakPluginInterface* LoadThePluginInTheChild(ChildChecks& checks, void*& library) {
@@ -233,46 +206,6 @@ inline TovakPluginInterface* LoadThePluginInTheChild(ChildChecks& checks, void*&
   checks.Check(!library || plugin != nullptr, "no plugin symbol");
   if (!plugin) checks.Exit();
   return plugin;
-}
-
-// Loads the library and starts an export with external media files that
-// `HeldHost` holds. Answers the library.
-inline void* StartHeldExternalExportInTheLibrary(ChildChecks& checks, const std::filesystem::path& adl,
-                                                 const std::filesystem::path& target) {
-  void* library = nullptr;
-  TovakPluginInterface* plugin = LoadThePluginInTheChild(checks, library);
-  plugin->SetCurrentSourceCallback(&HeldHost::CurrentSource);
-  plugin->SetSourceLengthCallback(&HeldHost::Length);
-  plugin->SetSourceFormatCallback(&HeldHost::Format);
-  plugin->SetReadAudioCallback(&HeldHost::Read);
-  plugin->ApplyOptionSwitches(TOVAK_SWITCH_EXTERNAL " " TOVAK_SWITCH_SILENT);
-  plugin->SetAdlPath(Utf8Path(adl).c_str());
-  const bool started = plugin->Export(Utf8Path(target).c_str(), nullptr) == TOVAK_EXPORT_STARTED;
-  checks.Check(started, "the export did not start");
-  if (!started) checks.Exit();
-  for (int waited = 0; !HeldHost::asked && waited < 30000; waited += 5)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  checks.Check(HeldHost::asked, "the export never asked the host for a length");
-  if (!HeldHost::asked) checks.Exit();
-  return library;
-}
-
-// Unloads the library while HeldHost holds its export, and lets the host go
-// once the unloading has begun; true when the library was unloaded.
-inline bool UnloadWhileTheHostHoldsTheExport(void* library) {
-  // The host's thread must be running before the unloading begins: on
-  // Windows a thread that starts while another holds the loader's lock waits
-  // for it, and the unloading waits for the host.
-  std::atomic<bool> running{false};
-  std::thread host([&running] {
-    running = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    HeldHost::letGo = true;
-  });
-  while (!running) std::this_thread::yield();
-  const bool unloaded = TestUnloadLibrary(library) == 0;
-  host.join();
-  return unloaded && !TestLibraryIsLoaded(TOVAK_LIBRARY_PATH);
 }
 
 }  // namespace tovak::test

@@ -7,9 +7,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "fault_fixture.h"
 #include "host/host_audio_server.h"
@@ -102,6 +105,70 @@ TEST_F(PluginFaults, UnreadableMediaFileFailsImportAndEmbeddingAndIsOnlyNamedByA
         checks.Exit();
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A host whose length function holds an export with external media files
+// inside its media phase until the test lets it go. Its functions are plain
+// functions, so its state is global.
+struct HeldHost {
+  static inline std::atomic<bool> asked{false};
+  static inline std::atomic<bool> letGo{false};
+
+  static int32_t CurrentSource() { return TOVAK_HOST_SOURCE_NONE; }
+  static uint64_t Length(uint32_t) {
+    asked = true;
+    while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 48000;
+  }
+  static int32_t Format(uint32_t, uint32_t* channels, uint32_t* bits, uint32_t, uint32_t) {
+    if (channels) *channels = 1;
+    if (bits) *bits = 16;
+    return 0;
+  }
+  static uint32_t Read(void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                       uint32_t, uint32_t* status) {
+    *status = TOVAK_HOST_READ_FAILED_1;
+    return 0;
+  }
+};
+
+// Loads the library and starts an export with external media files that
+// `HeldHost` holds. Answers the library.
+void* StartHeldExternalExportInTheLibrary(ChildChecks& checks, const std::filesystem::path& adl,
+                                          const std::filesystem::path& target) {
+  void* library = nullptr;
+  TovakPluginInterface* plugin = LoadThePluginInTheChild(checks, library);
+  plugin->SetCurrentSourceCallback(&HeldHost::CurrentSource);
+  plugin->SetSourceLengthCallback(&HeldHost::Length);
+  plugin->SetSourceFormatCallback(&HeldHost::Format);
+  plugin->SetReadAudioCallback(&HeldHost::Read);
+  plugin->ApplyOptionSwitches(TOVAK_SWITCH_EXTERNAL " " TOVAK_SWITCH_SILENT);
+  plugin->SetAdlPath(Utf8Path(adl).c_str());
+  const bool started = plugin->Export(Utf8Path(target).c_str(), nullptr) == TOVAK_EXPORT_STARTED;
+  checks.Check(started, "the export did not start");
+  if (!started) checks.Exit();
+  for (int waited = 0; !HeldHost::asked && waited < 30000; waited += 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  checks.Check(HeldHost::asked, "the export never asked the host for a length");
+  if (!HeldHost::asked) checks.Exit();
+  return library;
+}
+
+// Unloads the library while HeldHost holds its export, and lets the host go
+// once the unloading has begun; true when the library was unloaded.
+bool UnloadWhileTheHostHoldsTheExport(void* library) {
+  // The host's delay counts from a thread already running, so that it ends
+  // after the unloading has begun, however slowly the thread starts.
+  std::atomic<bool> running{false};
+  std::thread host([&running] {
+    running = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    HeldHost::letGo = true;
+  });
+  while (!running) std::this_thread::yield();
+  const bool unloaded = TestUnloadLibrary(library) == 0;
+  host.join();
+  return unloaded && !TestLibraryIsLoaded(TOVAK_LIBRARY_PATH);
 }
 
 // An export with external media files does not look at the host's abort;
